@@ -1,0 +1,170 @@
+#include "engine/collision.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vintra::engine {
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+
+}  // namespace
+
+bool PlacedMask::contains(float px, float py) const {
+    // Back from room space into the frame's pixels.
+    double dx = px - x, dy = py - y;
+    if (angle != 0) {
+        double c = std::cos(angle * kRad), s = std::sin(angle * kRad);
+        double rx = dx * c - dy * s, ry = dx * s + dy * c;
+        dx = rx;
+        dy = ry;
+    }
+    double u = dx / xscale + sprite->xorigin, v = dy / yscale + sprite->yorigin;
+    if (u < sprite->bbox_left || v < sprite->bbox_top || u >= sprite->bbox_right + 1 || v >= sprite->bbox_bottom + 1)
+        return false;
+    if (sprite->mask_kind == MaskKind::Box) return true;
+    int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+    const auto& bits = sprite->precise[static_cast<size_t>(frame)];
+    return bits[static_cast<size_t>(iv * sprite->width + iu)] != 0;
+}
+
+PlacedMask Collision::place(const Instance& inst, float x, float y) const {
+    PlacedMask m;
+    int index = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    if (!sprites_ || index < 0 || static_cast<size_t>(index) >= sprites_->size()) return m;
+    const SpriteAsset& s = (*sprites_)[static_cast<size_t>(index)];
+    if (s.index < 0 || s.frames.empty() || s.bbox_right < s.bbox_left || inst.image_xscale == 0 ||
+        inst.image_yscale == 0)
+        return m;
+    m.sprite = &s;
+    m.x = x;
+    m.y = y;
+    m.xscale = inst.image_xscale;
+    m.yscale = inst.image_yscale;
+    m.angle = std::fmod(inst.image_angle, 360.0);
+    if (m.angle < 0) m.angle += 360.0;
+    long frames = static_cast<long>(s.precise.empty() ? 1 : s.precise.size());
+    long f = static_cast<long>(std::floor(inst.image_index)) % frames;
+    m.frame = static_cast<int>(f < 0 ? f + frames : f);
+
+    // The mask rectangle relative to the origin, scaled, rotated, bounded.
+    double l = (s.bbox_left - s.xorigin) * m.xscale, r = (s.bbox_right + 1 - s.xorigin) * m.xscale;
+    double t = (s.bbox_top - s.yorigin) * m.yscale, b = (s.bbox_bottom + 1 - s.yorigin) * m.yscale;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    if (m.angle == 0) {
+        m.left = static_cast<float>(x + l);
+        m.right = static_cast<float>(x + r);
+        m.top = static_cast<float>(y + t);
+        m.bottom = static_cast<float>(y + b);
+        m.simple = s.mask_kind == MaskKind::Box;
+        return m;
+    }
+    double c = std::cos(m.angle * kRad), sn = std::sin(m.angle * kRad);
+    double minx = 1e30, miny = 1e30, maxx = -1e30, maxy = -1e30;
+    for (double cx : {l, r})
+        for (double cy : {t, b}) {
+            // Counter-clockwise on screen, with y growing down.
+            double rx = cx * c + cy * sn, ry = -cx * sn + cy * c;
+            minx = std::min(minx, rx);
+            maxx = std::max(maxx, rx);
+            miny = std::min(miny, ry);
+            maxy = std::max(maxy, ry);
+        }
+    m.left = static_cast<float>(x + minx);
+    m.right = static_cast<float>(x + maxx);
+    m.top = static_cast<float>(y + miny);
+    m.bottom = static_cast<float>(y + maxy);
+    m.simple = false;
+    return m;
+}
+
+bool Collision::overlap(const PlacedMask& a, const PlacedMask& b) {
+    if (!a.valid() || !b.valid()) return false;
+    float l = std::max(a.left, b.left), r = std::min(a.right, b.right);
+    float t = std::max(a.top, b.top), btm = std::min(a.bottom, b.bottom);
+    if (!(l < r && t < btm)) return false;
+    if (a.simple && b.simple) return true;
+    // Pixel centres of the shared bounds, tested against both masks.
+    for (int py = static_cast<int>(std::floor(t)); static_cast<float>(py) < btm; ++py) {
+        float cy = static_cast<float>(py) + 0.5f;
+        if (cy < t || cy >= btm) continue;
+        for (int px = static_cast<int>(std::floor(l)); static_cast<float>(px) < r; ++px) {
+            float cx = static_cast<float>(px) + 0.5f;
+            if (cx < l || cx >= r) continue;
+            if (a.contains(cx, cy) && b.contains(cx, cy)) return true;
+        }
+    }
+    return false;
+}
+
+void Collision::reset(int room_width, int room_height) {
+    cells_x_ = std::max(1, (room_width + kCell - 1) / kCell);
+    cells_y_ = std::max(1, (room_height + kCell - 1) / kCell);
+    cells_.assign(static_cast<size_t>(cells_x_ * cells_y_), {});
+}
+
+void Collision::cell_range(float left, float top, float right, float bottom, int& cx0, int& cy0, int& cx1,
+                           int& cy1) const {
+    auto cx = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, cells_x_ - 1); };
+    auto cy = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, cells_y_ - 1); };
+    cx0 = cx(left);
+    cx1 = cx(right);
+    cy0 = cy(top);
+    cy1 = cy(bottom);
+}
+
+void Collision::insert(Instance& inst) {
+    Instance::IndexEntry& e = inst.index_entry;
+    for (int cy = e.cy0; cy <= e.cy1; ++cy)
+        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_[static_cast<size_t>(cy * cells_x_ + cx)].items.push_back(&inst);
+}
+
+void Collision::erase(Instance& inst) {
+    Instance::IndexEntry& e = inst.index_entry;
+    for (int cy = e.cy0; cy <= e.cy1; ++cy)
+        for (int cx = e.cx0; cx <= e.cx1; ++cx) {
+            auto& items = cells_[static_cast<size_t>(cy * cells_x_ + cx)].items;
+            auto it = std::find(items.begin(), items.end(), &inst);
+            if (it != items.end()) {
+                *it = items.back();
+                items.pop_back();
+            }
+        }
+}
+
+void Collision::refresh(Instance& inst) {
+    Instance::IndexEntry& e = inst.index_entry;
+    int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    if (e.indexed && e.x == inst.x && e.y == inst.y && e.mask == mask && e.xscale == inst.image_xscale &&
+        e.yscale == inst.image_yscale && e.angle == inst.image_angle)
+        return;
+    PlacedMask m = place(inst, inst.x, inst.y);
+    int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
+    if (m.valid()) cell_range(m.left, m.top, m.right, m.bottom, cx0, cy0, cx1, cy1);
+    bool same_cells = e.indexed && cx0 == e.cx0 && cy0 == e.cy0 && cx1 == e.cx1 && cy1 == e.cy1;
+    if (!same_cells) {
+        if (e.indexed) erase(inst);
+        e.cx0 = cx0;
+        e.cy0 = cy0;
+        e.cx1 = cx1;
+        e.cy1 = cy1;
+        insert(inst);
+    }
+    e.indexed = true;
+    e.x = inst.x;
+    e.y = inst.y;
+    e.mask = mask;
+    e.xscale = inst.image_xscale;
+    e.yscale = inst.image_yscale;
+    e.angle = inst.image_angle;
+}
+
+void Collision::remove(Instance& inst) {
+    if (inst.index_entry.indexed) erase(inst);
+    inst.index_entry.indexed = false;
+    inst.index_entry.cx1 = inst.index_entry.cx0 - 1;
+}
+
+}  // namespace vintra::engine

@@ -1,0 +1,120 @@
+#include "engine/tiles.h"
+
+#include <cmath>
+
+namespace vintra::engine {
+
+TileLayer::TileLayer(double depth, int room_width, int room_height)
+    : depth_(depth),
+      buckets_x_(std::max(1, (room_width + kBucket - 1) / kBucket)),
+      buckets_y_(std::max(1, (room_height + kBucket - 1) / kBucket)),
+      buckets_(static_cast<size_t>(buckets_x_ * buckets_y_)) {}
+
+void TileLayer::bucket_range(float l, float t, float r, float b, int& x0, int& y0, int& x1, int& y1) const {
+    auto bx = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kBucket)), 0, buckets_x_ - 1); };
+    auto by = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kBucket)), 0, buckets_y_ - 1); };
+    x0 = bx(l);
+    x1 = bx(r);
+    y0 = by(t);
+    y1 = by(b);
+}
+
+void TileLayer::add(const Tile& t) {
+    auto pos = static_cast<uint32_t>(tiles_.size());
+    tiles_.push_back(t);
+    where_[t.id] = pos;
+    ++live_;
+    int x0, y0, x1, y1;
+    // The right and bottom edges are exclusive.
+    bucket_range(t.x, t.y, t.x + static_cast<float>(t.width) - 0.001f, t.y + static_cast<float>(t.height) - 0.001f, x0,
+                 y0, x1, y1);
+    for (int by = y0; by <= y1; ++by)
+        for (int bx = x0; bx <= x1; ++bx) buckets_[static_cast<size_t>(by * buckets_x_ + bx)].push_back(pos);
+}
+
+bool TileLayer::remove(int id) {
+    auto it = where_.find(id);
+    if (it == where_.end()) return false;
+    tiles_[it->second].live = false;
+    where_.erase(it);
+    --live_;
+    // Dead tiles are dropped once they outnumber the live ones.
+    if (tiles_.size() > 64 && tiles_.size() > 2 * live_) compact();
+    return true;
+}
+
+void TileLayer::compact() {
+    std::vector<Tile> kept;
+    kept.reserve(live_);
+    for (const Tile& t : tiles_)
+        if (t.live) kept.push_back(t);
+    tiles_.clear();
+    where_.clear();
+    for (auto& b : buckets_) b.clear();
+    live_ = 0;
+    for (const Tile& t : kept) add(t);
+}
+
+const Tile* TileLayer::find(float x, float y) const {
+    int bx0, by0, bx1, by1;
+    bucket_range(x, y, x, y, bx0, by0, bx1, by1);
+    const Tile* best = nullptr;
+    for (uint32_t p : buckets_[static_cast<size_t>(by0 * buckets_x_ + bx0)]) {
+        const Tile& t = tiles_[p];
+        if (t.live && x >= t.x && x < t.x + static_cast<float>(t.width) && y >= t.y &&
+            y < t.y + static_cast<float>(t.height) && (!best || t.id < best->id))
+            best = &t;
+    }
+    return best;
+}
+
+void Tiles::reset(int room_width, int room_height) {
+    room_w_ = room_width;
+    room_h_ = room_height;
+    layers_.clear();
+    layer_of_.clear();
+}
+
+int Tiles::add(int background, int left, int top, int width, int height, float x, float y, double depth) {
+    Tile t;
+    t.id = next_id_++;
+    t.background = background;
+    t.left = left;
+    t.top = top;
+    t.width = width;
+    t.height = height;
+    t.x = x;
+    t.y = y;
+    t.depth = depth;
+    auto it = layers_.find(depth);
+    if (it == layers_.end()) it = layers_.emplace(depth, TileLayer(depth, room_w_, room_h_)).first;
+    it->second.add(t);
+    layer_of_[t.id] = depth;
+    return t.id;
+}
+
+int Tiles::find(double depth, float x, float y) const {
+    auto it = layers_.find(depth);
+    if (it == layers_.end()) return -1;
+    const Tile* t = it->second.find(x, y);
+    return t ? t->id : -1;
+}
+
+void Tiles::remove(int id) {
+    auto it = layer_of_.find(id);
+    if (it == layer_of_.end()) return;
+    auto layer = layers_.find(it->second);
+    layer_of_.erase(it);
+    if (layer == layers_.end()) return;
+    layer->second.remove(id);
+    if (layer->second.live_count() == 0) layers_.erase(layer);
+}
+
+std::vector<Tile> Tiles::all() const {
+    std::vector<Tile> out;
+    for (const auto& [depth, layer] : layers_) layer.each([&](const Tile& t) { out.push_back(t); });
+    std::sort(out.begin(), out.end(), [](const Tile& a, const Tile& b) { return a.id < b.id; });
+    return out;
+}
+
+}  // namespace vintra::engine

@@ -1,0 +1,57 @@
+// The headless platform: no window and no SDL; scripted input, a virtual
+// clock, frames saved as PNG on request. And the command line that runs it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine_api/registration.h"
+#include "platform/headless/input_script.h"
+
+namespace vintra::headless {
+
+class HeadlessPlatform : public engine::Platform {
+public:
+    explicit HeadlessPlatform(std::vector<ScriptEvent> script = {}) : script_(std::move(script)) {}
+    void poll(int64_t frame, engine::Input& input) override;
+    bool wants_pixels(int64_t frame) override { return draw_every_frame_ || shots_.count(frame) != 0; }
+    void present(int64_t frame, const engine::Image& image) override;
+    void screenshot(int64_t frame, std::string path) { shots_[frame].push_back(std::move(path)); }
+    // Rasterize every frame, not only those saved (for timing the drawing).
+    void draw_every_frame(bool on) { draw_every_frame_ = on; }
+    const engine::Image& last_frame() const { return last_; }
+    float vibration() const { return vibration_; }
+    void vibrate(float left, float right) override { vibration_ = left > right ? left : right; }
+
+private:
+    std::vector<ScriptEvent> script_;
+    size_t next_ = 0;
+    std::map<int64_t, std::vector<std::string>> shots_;
+    bool draw_every_frame_ = false;
+    engine::Image last_;
+    float vibration_ = 0;
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int64_t frames = -1;
+    int64_t seed = 0;
+    std::string input;
+    std::string dump;
+    int64_t dump_every = 0;
+    std::vector<std::pair<int64_t, std::string>> screenshots;
+};
+
+// Parses the command line; on a bad argument returns false with one line in error.
+bool parse_options(int argc, const char* const* argv, Options& options, std::string& error);
+const char* usage();
+
+// Runs the game headless as the options say; returns the exit status
+// (0 done, 1 run-time error, 2 bad argument, file or input line).
+int run_headless(const Options& options, RegisterFunction register_game);
+
+}  // namespace vintra::headless
