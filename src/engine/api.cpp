@@ -21,6 +21,13 @@ constexpr double kIdBase = 100000;
 
 }  // namespace
 
+ScriptEntry::ScriptEntry(const char* row_name, SourceLocation caller) {
+    world().chain().at(caller);
+    world().chain().enter(row_name);
+}
+
+ScriptEntry::~ScriptEntry() { world().chain().leave(); }
+
 // ---- Instances -------------------------------------------------------------
 
 int instance_create(double x, double y, int kind) { return world().instance_create(x, y, kind); }

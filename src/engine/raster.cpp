@@ -3,9 +3,9 @@
 #include "engine/raster.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/raster_internal.h"
 
@@ -107,7 +107,9 @@ int Surface::materialised_tiles() const {
 uint32_t alpha_byte(float alpha) {
     if (!(alpha > 0)) return 0;
     if (alpha >= 1) return 255;
-    return uint32_t(std::floor(double(alpha) * 255 + 0.5));
+    // In single precision, as the game's alphas are: 0.9 gives 230, not the
+    // 229 of the exact product 0.899999976 * 255.
+    return uint32_t(std::floor(alpha * 255.0f + 0.5f));
 }
 
 uint32_t blend_pixel(uint32_t src, uint32_t dst, BlendMode mode) {
@@ -322,9 +324,9 @@ void fill_row(Surface& s, int64_t y, int64_t x0, int64_t x1, uint32_t src, const
 
 // The pixels of a line between two pixels, one per step along the longer
 // axis, the other coordinate rounded half up; the last pixel only when asked.
-template <typename B>
-void line_pixels(Surface& s, int64_t ax, int64_t ay, int64_t bx, int64_t by, bool last,
-                 uint32_t src, const B& blend) {
+// Only pixels on a surface of the given size reach `f`.
+template <typename F>
+void line_pixels(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool last, int w, int h, F&& f) {
     int64_t dx = bx - ax, dy = by - ay;
     bool along_x = std::llabs(dx) >= std::llabs(dy);
     int64_t n = along_x ? std::llabs(dx) : std::llabs(dy);
@@ -332,7 +334,7 @@ void line_pixels(Surface& s, int64_t ax, int64_t ay, int64_t bx, int64_t by, boo
     if (end < 0) return;
     int64_t major0 = along_x ? ax : ay, step = (along_x ? dx : dy) < 0 ? -1 : 1;
     int64_t minor0 = along_x ? ay : ax, dminor = along_x ? dy : dx;
-    int64_t size = along_x ? s.width() : s.height();
+    int64_t size = along_x ? w : h, minor_size = along_x ? h : w;
     // Only the steps whose major coordinate lies on the surface.
     int64_t k0 = 0, k1 = end;
     if (step > 0) {
@@ -345,8 +347,9 @@ void line_pixels(Surface& s, int64_t ax, int64_t ay, int64_t bx, int64_t by, boo
     for (int64_t k = k0; k <= k1; ++k) {
         int64_t major = major0 + k * step;
         int64_t minor = n == 0 ? minor0 : minor0 + raster::floor_div(2 * k * dminor + n, 2 * n);
-        if (along_x) fill_row(s, minor, major, major + 1, src, blend);
-        else fill_row(s, major, minor, minor + 1, src, blend);
+        if (minor < 0 || minor >= minor_size) continue;
+        if (along_x) f(int(major), int(minor));
+        else f(int(minor), int(major));
     }
 }
 
@@ -385,10 +388,12 @@ void draw_rectangle(const Target& target, float x1, float y1, float x2, float y2
 
 void draw_line(const Target& target, float x1, float y1, float x2, float y2, uint32_t colour,
                float alpha, const Paint& paint) {
+    Surface& s = *target.surface;
     uint32_t src = shape_source(colour, alpha, paint);
     raster::with_blend(paint.blend, [&](const auto& blend) {
-        line_pixels(*target.surface, pixel_of(x1 - double(target.ox)), pixel_of(y1 - double(target.oy)),
-                    pixel_of(x2 - double(target.ox)), pixel_of(y2 - double(target.oy)), true, src, blend);
+        line_pixels(pixel_of(x1 - double(target.ox)), pixel_of(y1 - double(target.oy)),
+                    pixel_of(x2 - double(target.ox)), pixel_of(y2 - double(target.oy)), true, s.width(),
+                    s.height(), [&](int x, int y) { fill_row(s, y, x, x + 1, src, blend); });
     });
 }
 
@@ -416,12 +421,18 @@ void draw_circle(const Target& target, float x, float y, float r, bool outline, 
             raster::fill_spans(s, spans, src, paint.blend);
         return;
     }
+    // Each segment stops short of the next corner, and a pixel two segments
+    // share (at a tight bend) is still drawn once.
+    std::vector<std::pair<int, int>> pixels;
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        line_pixels(pixel_of(px[i]), pixel_of(py[i]), pixel_of(px[j]), pixel_of(py[j]), false, s.width(),
+                    s.height(), [&](int x, int y) { pixels.emplace_back(y, x); });
+    }
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
     raster::with_blend(paint.blend, [&](const auto& blend) {
-        for (int i = 0; i < n; ++i) {
-            int j = (i + 1) % n;
-            line_pixels(s, pixel_of(px[i]), pixel_of(py[i]), pixel_of(px[j]), pixel_of(py[j]), false,
-                        src, blend);
-        }
+        for (auto [y, x] : pixels) fill_row(s, y, x, x + 1, src, blend);
     });
 }
 

@@ -4,7 +4,8 @@
 //
 // Colours and alpha
 // - Colours are game colours, red + green * 256 + blue * 65536; pixels are
-//   0xAABBGGRR. A draw alpha becomes the byte round(clamp(alpha, 0, 1) * 255).
+//   0xAABBGGRR. A draw alpha becomes the byte round(clamp(alpha, 0, 1) * 255),
+//   worked in single precision.
 // - Source colour = texel x tint, source alpha = texel alpha x alpha, each
 //   product of two bytes divided by 255 and rounded to nearest. Fog replaces
 //   the source colour by the fog colour and keeps the source alpha.
@@ -57,7 +58,7 @@ struct Paint {
     uint32_t fog_colour = 0;  // a game colour
 };
 
-// round(clamp(alpha, 0, 1) * 255); NaN counts as 0.
+// round(clamp(alpha, 0, 1) * 255) in single precision; NaN counts as 0.
 uint32_t alpha_byte(float alpha);
 
 // The blend of one source pixel (tint and alpha already applied) over one
@@ -141,9 +142,9 @@ void draw_rectangle(const Target& target, float x1, float y1, float x2, float y2
 void draw_line(const Target& target, float x1, float y1, float x2, float y2, uint32_t colour,
                float alpha, const Paint& paint);
 
-// A regular polygon of `precision` segments (at least 3), its first corner
-// at angle 0: filled, or its outline as a one-pixel line loop that draws every
-// corner pixel once.
+// A regular polygon of `precision` segments (3 to 1024), its first corner at
+// angle 0: filled, or its outline as a one-pixel line loop, each of its
+// pixels drawn once.
 void draw_circle(const Target& target, float x, float y, float r, bool outline, int precision,
                  uint32_t colour, float alpha, const Paint& paint);
 

@@ -18,6 +18,17 @@ using SourceLocation = std::source_location;
 
 inline constexpr int noone = -4;
 
+// ---- Scripts -----------------------------------------------------------------
+// Every script enters the chain of running code with its row name for the
+// length of the call; the caller's line is the call's.
+class ScriptEntry {
+public:
+    ScriptEntry(const char* row_name, SourceLocation caller);
+    ~ScriptEntry();
+    ScriptEntry(const ScriptEntry&) = delete;
+    ScriptEntry& operator=(const ScriptEntry&) = delete;
+};
+
 // ---- The global instance -------------------------------------------------
 extern Globals global;
 

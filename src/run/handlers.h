@@ -9,4 +9,18 @@ namespace vintra {
 void obj_persistent_Create_0(Instance& self, Instance& other);
 void obj_persistent_Step_0(Instance& self, Instance& other);
 
+// Floor generation: the flags, the walker, the markers, the wall pass, the
+// wall blocks and the path grid.
+void obj_randun_controller_Create_0(Instance& self, Instance& other);
+void obj_randun_controller_Step_0(Instance& self, Instance& other);
+void obj_floor_handler_Create_0(Instance& self, Instance& other);
+void obj_floor_handler_Step_0(Instance& self, Instance& other);
+void obj_dfloor_Create_0(Instance& self, Instance& other);
+void obj_dfloor_Step_0(Instance& self, Instance& other);
+void obj_wall_handler_Create_0(Instance& self, Instance& other);
+void obj_wall_handler_Step_0(Instance& self, Instance& other);
+void obj_wall_Draw_0(Instance& self, Instance& other);
+void obj_grid_Create_0(Instance& self, Instance& other);
+void obj_grid_Other_3(Instance& self, Instance& other);
+
 }  // namespace vintra

@@ -2,7 +2,7 @@
 its tall thin cousin for the titles. Glyph pixels are white with alpha so the game can tint them."""
 
 from glyphs import BUTTONS, shape
-from palette import WHITE
+from palette import WHITE as INK
 from raster import Canvas
 from text import Font
 
@@ -43,13 +43,13 @@ def _build(name, index, rows_of, line_height, spacing):
             x, y = 0, y + cell_h + 1
         placed.append((code, rows, x, y))
         x += w + 1
-    image = Canvas(SHEET_W, y + cell_h)
+    image = Canvas(SHEET_W, y + cell_h, INK[:3] + (0,))
     glyphs = []
     for code, rows, gx, gy in placed:
         for j, row in enumerate(rows):
             for i, ch in enumerate(row):
                 if ch == "#":
-                    image.put(gx + i, gy + j, WHITE)
+                    image.put(gx + i, gy + j, INK)
         w = len(rows[0])
         glyphs.append({"code": code, "x": gx, "y": gy, "w": w, "h": cell_h, "shift": w + spacing, "offset": 0})
     return {"name": name, "index": index, "canvas": image, "line_height": line_height, "glyphs": glyphs}

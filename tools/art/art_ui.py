@@ -1,5 +1,6 @@
 """The cursor, the loading icons, the HUD icons and the info panel."""
 
+from art_world import FLOWER, FLOWER_RAMP
 from palette import BLUE, DARK, GREEN, KEY, LIGHT, PURPLE, RED, SHADE
 from raster import Canvas
 
@@ -113,19 +114,6 @@ HEART = [
     ".....r.....",
 ]
 
-HUD_FLOWER = [
-    "....bbb....",
-    "..b.bbb.b..",
-    ".bbbbbbbbb.",
-    "..bbbllbb..",
-    "bbbbllllbbb",
-    "bbbbllllbbb",
-    "..bbbllbb..",
-    ".bbbbbbbbb.",
-    "..b.bbb.b..",
-    "....bbb....",
-]
-
 HUD_W, HUD_H = 16, 14
 
 
@@ -138,9 +126,10 @@ def hud_hp():
 
 
 def hud_flowers():
+    """The flower the player picks, its head and the top of its stem."""
     c = Canvas(HUD_W, HUD_H)
-    c.template(HUD_FLOWER, KEY, 2, 2)
-    c.light({BLUE: (LIGHT, PURPLE)})
+    c.template(FLOWER[:11], KEY, 2, 1)
+    c.light(FLOWER_RAMP)
     c.outline(DARK)
     return [c]
 

@@ -262,30 +262,34 @@ def flower_gib():
     petal.template([".bb..", "bblb.", "bbbbb", ".bbb.", "..b.."], KEY, 1, 1)
     petal.outline(DARK)
     leaf = Canvas(7, 7)
-    leaf.template(["...gg", "..ggg", ".ggs.", "gss..", "g...."], KEY, 1, 1)
+    leaf.template(["..ggg", ".gggg", "ggggs", "ggss.", "gs..."], KEY, 1, 1)
     leaf.outline(DARK)
     return [petal, leaf]
 
 
 CU_BASE = [
-    "...g.....g....",
-    "..ggg...ggg...",
-    ".ggggg.ggggg..",
-    "gggssgggsssgg.",
-    ".gggsssgsssg..",
-    "..ssgggggss...",
+    ".......pppppp.......",
+    ".....ppbbbpppp......",
+    "....pbbpppppprpp....",
+    "...pbppprpppppppp...",
+    "..ppppppppppprpppp..",
+    "gg.pprppppppppppp..g",
+    ".gggppppppprpppp.gg.",
+    "..gggsppppppppsggg..",
+    "....gssgg..ggssg....",
 ]
 
 
 def cu_base():
-    c = Canvas(16, 8)
+    """The plant's spotted bulb between two leaves, the stalk rising from its middle."""
+    c = Canvas(22, 11)
     c.template(CU_BASE, KEY, 1, 1)
-    c.light({GREEN: (LIGHT, None)})
+    c.light({GREEN: (LIGHT, SHADE)})
     c.outline(DARK)
     return [c]
 
 
-CU_BASE_ORIGIN = [8, 6]
+CU_BASE_ORIGIN = [11, 5]
 
 
 def cu_stalk():

@@ -1,5 +1,7 @@
 """Composites every sprite strip and tile set of the assets into one PNG, each named below it in
-fnt_piczel, followed by the game's overlay texts in their fonts, so the art can be seen as a whole.
+fnt_piczel, then mock views of the game (a floor with and without the lighting layer, the loading
+and death screens, the info panel and debug overlay) with every overlay text in its font, and
+both fonts' full character sets, so the art can be judged as a whole.
 
 Usage: python3 tools/art/contact_sheet.py [output.png] [--assets DIR] [--scale N]
 Default output: build/contact_sheet.png; default scale 2. Pure Python.
@@ -24,27 +26,9 @@ BACKDROP = (70, 70, 92, 255)
 TILE_BACK = (58, 58, 80, 255)
 ORIGIN_MARK = (255, 0, 255, 255)
 
-# The overlay texts as the game draws them, with the fonts and colours it draws them in.
-HUD_TEXTS = [
-    ("fnt_amatic", LIGHT, "Generating Dungeon floor 3#...."),
-    ("fnt_piczel", WHITE, "00:03:07"),
-    ("fnt_amatic", LIGHT, "You died!#......"),
-    ("fnt_piczel", BLUE, "Died on floor: 3"),
-    ("fnt_piczel", RED, "#Flowers picked: 12"),
-    ("fnt_piczel", GREEN, "##Bad guys killed: 7"),
-    ("fnt_piczel", WHITE, "###Time: 00:03:07##\u1ea9/\u1e41 - Try delving into the Voradaz or Uzudeva again!"),
-    ("fnt_piczel", WHITE, "x25     12x     Floor 3"),
-    ("fnt_piczel", WHITE, "\u1ea9/\u1e41 Climb to next floor"),
-    ("fnt_piczel", WHITE, "Defeat all enemies to unlock next floor"),
-    ("fnt_piczel", WHITE, "\u1ea9/\u1e41 Leave the dungeon#(Exit the game)"),
-    ("fnt_piczel", WHITE, "\u1e08/\u1e51 Info"),
-    ("fnt_piczel", WHITE, "VINTRA v0.5"),
-    ("fnt_piczel", WHITE, "DEBUG VARIABLES#l axis h: 0#cursor state: keyboard_mouse#im angle mod: -30.50"),
-    ("fnt_piczel", LIGHT, "".join(chr(c) for c in range(32, 80))),
-    ("fnt_piczel", LIGHT, "".join(chr(c) for c in range(80, 127) if c != 35) + " #"),
-    ("fnt_amatic", LIGHT, "".join(chr(c) for c in range(32, 80) if c != 35)),
-    ("fnt_amatic", LIGHT, "".join(chr(c) for c in range(80, 127))),
-]
+# Every character of both fonts; "#" is left out, since it starts a new line in a drawn text.
+CHARSET = ["".join(chr(c) for c in range(32, 80) if c != 35),
+           "".join(chr(c) for c in range(80, 127)) + "  \u1ea9 \u1e41 \u1e08 \u1e51"]
 
 
 def load(path):
@@ -94,18 +78,16 @@ def layout(cards, width):
     return at, y + row_h
 
 
-def texts_card(fonts):
-    """The overlay texts, each on its own line, as the controller draws them."""
-    lines = []
-    for name, colour, text in HUD_TEXTS:
-        lines.append((fonts[name], colour, text, fonts[name].line_height * (text.count("#") + 1)))
-    h = sum(n for _, _, _, n in lines) + 4 * len(lines) + 4
+def charset_card(fonts):
+    """Every glyph of both fonts, button icons included, drawn as text."""
+    lines = [(fonts[name], text) for name in ("fnt_piczel", "fnt_amatic") for text in CHARSET]
+    h = sum(f.line_height for f, _ in lines) + 4 * len(lines) + 8
     c = Canvas(SHEET_W - 2 * GAP, h, PURPLE)
     c.rect(2, 2, c.width - 4, h - 4, DARK)
-    y = 4
-    for font, colour, text, n in lines:
-        font.draw(c, 8, y, text, colour)
-        y += n + 4
+    y = 6
+    for f, text in lines:
+        f.draw(c, 8, y, text, LIGHT)
+        y += f.line_height + 4
     return c
 
 
@@ -140,7 +122,7 @@ SCENE_ACTORS = [
     ("spr_skeleton_run", 0, 330, 236, -1, -2, -0.5, None),
     ("spr_skeleton_idle", 0, 560, 120, 1, -2, -0.5, None),
     ("spr_flower", 0, 112, 176, 1, -2, -0.5, None),
-    ("spr_flower", 0, 400, 80, 1, -2, -0.5, None),
+    ("spr_flower", 0, 592, 144, 1, -2, -0.5, None),
     ("spr_flower", 1, 496, 176, 1, -2, -0.5, None),
     ("spr_cu_fruit", 1, 150, 260, 1, 3, 1, None),
     ("spr_cu_bullet", 0, 176, 250, 1, 3, 1, None),
@@ -172,8 +154,7 @@ def draw_sprite(target, sprite, frame, x, y, xscale=1, yscale=1, fog=None, alpha
             c = image.get(frame * fw + int(u), int(v))
             if not c[3]:
                 continue
-            a = c[3] * alpha // 255
-            target.blend(Canvas(1, 1, (fog[:3] if fog else c[:3]) + (a,)), px, py)
+            target.mix(px, py, (fog[:3] if fog else c[:3]) + (c[3] * alpha // 255,))
 
 
 def draw_stretched(target, sprite, frame, x, y, w, h, fog=None):
@@ -183,8 +164,7 @@ def draw_stretched(target, sprite, frame, x, y, w, h, fog=None):
     for j in range(h):
         for i in range(w):
             c = image.get(frame * fw + i * fw // w, j * image.height // h)
-            if c[3]:
-                target.blend(Canvas(1, 1, (fog[:3] if fog else c[:3]) + (c[3],)), x + i, y + j)
+            target.mix(x + i, y + j, (fog[:3] if fog else c[:3]) + (c[3],))
 
 
 def floor_view(sprites, tiles, lit):
@@ -356,7 +336,7 @@ def build(assets):
         cards.append(card(font.image, name, label_font))
     for label, view in views(sprites, tiles, fonts):
         cards.append(card(view, label, label_font))
-    cards.append(texts_card(fonts))
+    cards.append(charset_card(fonts))
     at, height = layout(cards, SHEET_W - 2 * GAP)
     sheet = Canvas(SHEET_W, height + 2 * GAP, BACKDROP)
     for c, (x, y) in zip(cards, at):

@@ -88,7 +88,8 @@ DEBRIS_DEPTH = 4000
 
 def objects():
     o = [
-        obj("obj_wall", 0, "spr_wall", visible=False, solid=True, events=["Draw_0"]),
+        # Visible so that its draw handler runs; the handler draws only in debug mode.
+        obj("obj_wall", 0, "spr_wall", solid=True, events=["Draw_0"]),
         obj("obj_dwall", 1, visible=False),
         obj("obj_wall_corner", 2, visible=False),
         obj("obj_wall_top", 3, visible=False),
@@ -162,10 +163,20 @@ def rooms():
     ]
 
 
+def dump(value, indent=0):
+    """JSON with one array entry per line (glyphs included), so the manifests read and diff well."""
+    pad = " " * indent
+    if isinstance(value, list) and value and isinstance(value[0], (dict, list)):
+        return "[\n" + ",\n".join(pad + "  " + dump(v, indent + 2) for v in value) + "\n" + pad + "]"
+    if isinstance(value, dict) and any(isinstance(v, list) and v and isinstance(v[0], dict) for v in value.values()):
+        items = ['"%s": %s' % (k, dump(v, indent + 2)) for k, v in value.items()]
+        return "{" + ", ".join(items) + "}"
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
 def write_json(path, value):
     with open(path, "w") as f:
-        f.write(json.dumps(value, indent=1, ensure_ascii=False))
-        f.write("\n")
+        f.write(dump(value) + "\n")
 
 
 def main():

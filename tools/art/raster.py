@@ -79,20 +79,24 @@ class Canvas:
                 if c[3]:
                     self.put(x + i, y + j, c)
 
+    def mix(self, x, y, colour):
+        """Composites one pixel over this canvas with its alpha."""
+        if not colour[3] or not self.inside(x, y):
+            return
+        if colour[3] == 255:
+            self.pixels[y * self.width + x] = colour
+            return
+        d = self.get(x, y)
+        a = colour[3] / 255.0
+        out_a = a + d[3] / 255.0 * (1 - a)
+        rgb = tuple(int(round((colour[k] * a + d[k] * d[3] / 255.0 * (1 - a)) / out_a)) for k in range(3))
+        self.pixels[y * self.width + x] = rgb + (int(round(out_a * 255)),)
+
     def blend(self, other, x, y):
-        """Composites another canvas over this one with its alpha (for the contact sheet)."""
+        """Composites another canvas over this one with its alpha."""
         for j in range(other.height):
             for i in range(other.width):
-                s = other.get(i, j)
-                if not s[3] or not self.inside(x + i, y + j):
-                    continue
-                d = self.get(x + i, y + j)
-                a = s[3] / 255.0
-                out_a = a + d[3] / 255.0 * (1 - a)
-                if out_a <= 0:
-                    continue
-                rgb = tuple(int(round((s[k] * a + d[k] * d[3] / 255.0 * (1 - a)) / out_a)) for k in range(3))
-                self.put(x + i, y + j, rgb + (int(round(out_a * 255)),))
+                self.mix(x + i, y + j, other.pixels[j * other.width + i])
 
     def flipped(self):
         out = Canvas(self.width, self.height)

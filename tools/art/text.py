@@ -24,14 +24,5 @@ class Font:
                 for j in range(g["h"]):
                     for i in range(g["w"]):
                         a = self.image.get(g["x"] + i, g["y"] + j)[3]
-                        if a:
-                            px, py = pen + g["offset"] + i, top + j
-                            alpha = a * colour[3] // 255
-                            if alpha == 255 or not canvas.get(px, py)[3]:
-                                canvas.put(px, py, colour[:3] + (alpha,))
-                            else:
-                                under = canvas.get(px, py)
-                                t = alpha / 255.0
-                                mix = tuple(int(round(colour[k] * t + under[k] * (1 - t))) for k in range(3))
-                                canvas.put(px, py, mix + (max(alpha, under[3]),))
+                        canvas.mix(pen + g["offset"] + i, top + j, colour[:3] + (a * colour[3] // 255,))
                 pen += g["shift"]
