@@ -76,11 +76,17 @@ void Renderer::draw_frame(bool pixels) {
     if (pixels_) app.clear(world_.room_asset().colour, 1);
     target_stack_.clear();
 
-    // Instances that exist now, by depth (higher first), creation order within a depth.
-    std::vector<Instance*> order;
+    // Instances that exist now, by depth (higher first), creation order within
+    // a depth. Last frame's order is the starting point: depths change little
+    // from frame to frame, so the insertion sort has little to do.
+    std::vector<Instance*>& order = order_;
+    order.clear();
     for (const auto& p : world_.instances())
         if (!p->destroyed && p->visible) order.push_back(p.get());
-    std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    auto before = [](const Instance* a, const Instance* b) {
+        return a->depth > b->depth || (a->depth == b->depth && a->id < b->id);
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
 
     // Tile layers merged in: at equal depth, tiles first.
     Target room{&app, view.x, view.y};
@@ -107,7 +113,9 @@ void Renderer::draw_frame(bool pixels) {
     // The draw GUI layer over the finished frame.
     int gw = gui_width(), gh = gui_height();
     if (gui_.width() != gw || gui_.height() != gh) gui_ = Surface(gw, gh);
-    if (pixels_) {
+    if (pixels_ && gw == app.width() && gh == app.height()) {
+        gui_ = app;
+    } else if (pixels_) {
         Paint copy;
         copy.blend = {BlendFactor::One, BlendFactor::Zero};
         draw_surface(Target{&gui_, 0, 0}, app, 0, 0, static_cast<float>(gw) / static_cast<float>(app.width()),

@@ -9,6 +9,7 @@
 
 #include "engine/assets.h"
 #include "engine/raster.h"
+#include "engine_api/instance.h"
 
 namespace vintra::engine {
 
@@ -64,6 +65,7 @@ private:
     bool pixels_ = true;
     bool in_gui_ = false;
     Image frame_;
+    std::vector<Instance*> order_;
     std::unordered_map<int, std::unique_ptr<Surface>> surfaces_;
     int next_surface_ = 1;
     std::vector<int> target_stack_;

@@ -118,16 +118,6 @@ uint32_t blend_pixel(uint32_t src, uint32_t dst, BlendMode mode) {
 
 namespace raster {
 
-namespace {
-
-bool reads_dest(BlendFactor f) {
-    return f == BlendFactor::DestAlpha || f == BlendFactor::InvDestAlpha ||
-           f == BlendFactor::DestColour || f == BlendFactor::InvDestColour ||
-           f == BlendFactor::SrcAlphaSat;
-}
-
-}  // namespace
-
 bool ignores_dest(BlendMode mode, uint32_t src) {
     if (reads_dest(mode.src) || reads_dest(mode.dst)) return false;
     uint32_t sa = src >> 24;

@@ -15,6 +15,7 @@ using raster::FixedPoint;
 using raster::first_pixel;
 using raster::ImageRect;
 using raster::Shade;
+using raster::shade_row;
 using raster::snap;
 using raster::Spans;
 
@@ -61,10 +62,6 @@ struct SurfaceRows {
         return buf - u0;
     }
 };
-
-void shade_row(uint32_t* out, const uint32_t* in, int n, const Shade& shade) {
-    for (int i = 0; i < n; ++i) out[i] = shade(in[i]);
-}
 
 template <typename Rows>
 void draw_axis(Surface& s, Rows& rows, int w, int h, double x0, double y0, double xs, double ys,

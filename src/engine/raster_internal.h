@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/raster.h"
 
 namespace vintra::engine {
@@ -79,6 +83,29 @@ constexpr uint32_t alpha_factor(BlendFactor f, uint32_t sa, uint32_t da) {
     return out | std::min(a, 255u) << 24;
 }
 
+// Factors that never look at the destination, so that with a constant source
+// each channel's result depends on that channel below alone.
+constexpr bool reads_dest(BlendFactor f) {
+    return f == BlendFactor::DestAlpha || f == BlendFactor::InvDestAlpha ||
+           f == BlendFactor::DestColour || f == BlendFactor::InvDestColour ||
+           f == BlendFactor::SrcAlphaSat;
+}
+
+// The normal blend, two channels to a 32-bit word. Each 16-bit lane holds
+// c_src * a + c_dest * (255 - a) + 127 <= 65152 (the alpha channel has a
+// itself as c_src), and (y + 1 + (y >> 8)) >> 8 equals y / 255 for every
+// y < 65535, so the bytes are blend_with's.
+[[gnu::always_inline]] inline uint32_t normal_lanes(uint32_t rb, uint32_t ga) {
+    rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    ga = (ga + 0x10001 + ((ga >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    return rb | ga;
+}
+[[gnu::always_inline]] inline uint32_t blend_normal(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24, inv = 255 - a;
+    return normal_lanes((s & 0xFF00FF) * a + (d & 0xFF00FF) * inv + 0x7F007F,
+                        ((s >> 8) & 0xFF00FF) * a + ((d >> 8) & 0xFF00FF) * inv + 0x7F007F);
+}
+
 // A blend mode known when compiling, so the factor switches fold away.
 template <BlendFactor S, BlendFactor D>
 struct FixedBlend {
@@ -86,12 +113,17 @@ struct FixedBlend {
     // Source alpha 0 leaves the destination as it is.
     static constexpr bool kClearIsNoop =
         S == BlendFactor::SrcAlpha && (D == BlendFactor::InvSrcAlpha || D == BlendFactor::One);
-    uint32_t operator()(uint32_t s, uint32_t d) const { return blend_with(S, D, s, d); }
+    static constexpr bool kPerChannel = !reads_dest(S) && !reads_dest(D);
+    uint32_t operator()(uint32_t s, uint32_t d) const {
+        if constexpr (kNormal) return blend_normal(s, d);
+        else return blend_with(S, D, s, d);
+    }
 };
 
 struct AnyBlend {
     static constexpr bool kNormal = false;
     static constexpr bool kClearIsNoop = false;
+    static constexpr bool kPerChannel = false;
     BlendMode mode;
     uint32_t operator()(uint32_t s, uint32_t d) const { return blend_with(mode.src, mode.dst, s, d); }
 };
@@ -107,19 +139,44 @@ void with_blend(BlendMode mode, F&& f) {
     else f(AnyBlend{mode});
 }
 
+#if defined(__SSE2__)
+// Four normal blends at once in 16-bit lanes: the same sums and the same
+// division as blend_normal, so the same bytes.
+[[gnu::always_inline]] inline __m128i div255_lanes(__m128i t) {
+    t = _mm_add_epi16(t, _mm_add_epi16(_mm_set1_epi16(1), _mm_srli_epi16(t, 8)));
+    return _mm_srli_epi16(t, 8);
+}
+[[gnu::always_inline]] inline __m128i normal_half(__m128i s, __m128i d) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)),
+                              _mm_set1_epi16(127));
+    return div255_lanes(t);
+}
+[[gnu::always_inline]] inline __m128i blend_normal4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = normal_half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = normal_half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 template <typename B>
 void blend_span(uint32_t* d, const uint32_t* s, int n, const B& blend) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    if constexpr (B::kNormal) {
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend_normal4(sp, dp));
+        }
+#endif
+    }
+    for (; i < n; ++i) {
         uint32_t p = s[i];
         if constexpr (B::kClearIsNoop) {
-            uint32_t a = p >> 24;
-            if (a == 0) continue;
-            if constexpr (B::kNormal) {
-                if (a == 255) {
-                    d[i] = p;
-                    continue;
-                }
-            }
+            if ((p >> 24) == 0) continue;
         }
         d[i] = blend(p, d[i]);
     }
@@ -136,14 +193,30 @@ void blend_fill(uint32_t* d, uint32_t s, int n, const B& blend) {
             std::fill(d, d + n, s);
             return;
         }
-        // The normal blend with the source's products taken once.
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i src = _mm_set1_epi32(int(s));
+        for (; i + 4 <= n; i += 4) {
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend_normal4(src, dp));
+        }
+#endif
         uint32_t inv = 255 - a;
-        uint32_t r = (s & 255) * a, g = ((s >> 8) & 255) * a, b = ((s >> 16) & 255) * a;
-        uint32_t aa = a * a;
+        uint32_t rb = (s & 0xFF00FF) * a + 0x7F007F, ga = ((s >> 8) & 0xFF00FF) * a + 0x7F007F;
+        for (; i < n; ++i)
+            d[i] = normal_lanes(rb + (d[i] & 0xFF00FF) * inv, ga + ((d[i] >> 8) & 0xFF00FF) * inv);
+    } else if constexpr (B::kPerChannel) {
+        // A long run looks each channel up in a table of the 256 results.
+        if (n < 256) {
+            for (int i = 0; i < n; ++i) d[i] = blend(s, d[i]);
+            return;
+        }
+        uint32_t table[256];
+        for (uint32_t v = 0; v < 256; ++v) table[v] = blend(s, v * 0x01010101u);
         for (int i = 0; i < n; ++i) {
             uint32_t p = d[i];
-            d[i] = div255(r + (p & 255) * inv) | div255(g + ((p >> 8) & 255) * inv) << 8 |
-                   div255(b + ((p >> 16) & 255) * inv) << 16 | div255(aa + (p >> 24) * inv) << 24;
+            d[i] = (table[p & 255] & 0xFF) | (table[(p >> 8) & 255] & 0xFF00) |
+                   (table[(p >> 16) & 255] & 0xFF0000) | (table[p >> 24] & 0xFF000000);
         }
     } else {
         for (int i = 0; i < n; ++i) d[i] = blend(s, d[i]);
@@ -167,6 +240,15 @@ struct Shade {
     }
 };
 Shade make_shade(uint32_t tint, float alpha, const Paint& paint);
+
+// out[i] = shade(in[i]); in and out may be the same.
+inline void shade_row(uint32_t* out, const uint32_t* in, int n, const Shade& shade) {
+    if (!shade.fog && (shade.r & shade.g & shade.b) == 255) {
+        for (int i = 0; i < n; ++i) out[i] = (in[i] & 0xFFFFFF) | div255((in[i] >> 24) * shade.a) << 24;
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = shade(in[i]);
+}
 
 // A per-row buffer of source pixels, reused between draws.
 uint32_t* scratch(size_t n, int which = 0);

@@ -32,7 +32,13 @@ Value operator*(const Value& a, const Value& b) { return Value(a.real() * b.real
 Value operator/(const Value& a, const Value& b) { return Value(a.real() / b.real()); }
 Value operator-(const Value& a) { return Value(-a.real()); }
 
-Value& Value::operator+=(const Value& o) { return *this = *this + o; }
+Value& Value::operator+=(const Value& o) {
+    if (is_number() && o.is_number()) {
+        std::get<double>(v_) += o.real();
+        return *this;
+    }
+    return *this = *this + o;
+}
 Value& Value::operator-=(const Value& o) { return *this = *this - o; }
 Value& Value::operator*=(const Value& o) { return *this = *this * o; }
 Value& Value::operator/=(const Value& o) { return *this = *this / o; }

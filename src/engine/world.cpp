@@ -320,6 +320,7 @@ void World::advance_animation() {
         if (!s) continue;
         double n = static_cast<double>(s->frames.size());
         inst.image_index += inst.image_speed;
+        if (inst.image_index >= n) inst.image_index -= n;
         if (inst.image_index >= n || inst.image_index < 0) {
             inst.image_index = std::fmod(inst.image_index, n);
             if (inst.image_index < 0) inst.image_index += n;

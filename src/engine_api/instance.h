@@ -49,8 +49,6 @@ struct Instance {
     // Set by instance_destroy: gone for every query at once, freed at the end of the step.
     bool destroyed = false;
 
-    std::array<Value, kInstanceSlots> vars{};
-
     // The engine's record of where the spatial index holds this instance.
     struct IndexEntry {
         bool indexed = false;
@@ -59,6 +57,9 @@ struct Instance {
         int mask = -1;
         double xscale = 0, yscale = 0, angle = 0;
     } index_entry;
+
+    std::array<Value, kInstanceSlots> vars{};
+
 
     Value& operator[](Var v) { return vars[static_cast<size_t>(v)]; }
     const Value& operator[](Var v) const { return vars[static_cast<size_t>(v)]; }

@@ -69,12 +69,14 @@ RUN_POSES = [((-1, 0), (1, 1), 0), ((0, 2), (0, 0), 1), ((-1, 1), (1, 0), 0), ((
 IDLE_POSES = [((0, 0), (0, 0), 0), ((0, 0), (0, 0), -1)]
 
 
-def _legs(c, poses, toe, colour):
+def _legs(c, poses, colour):
+    """Two legs from the hips, each foot's toe pointing right (the way a figure faces before it is
+    mirrored)."""
     (ldx, llift), (rdx, rlift) = poses
     for base, dx, lift in ((5, ldx, llift), (9, rdx, rlift)):
         bottom = FOOT_ROW - lift
         c.rect(base + dx, HIP_ROW, 2, bottom - HIP_ROW + 1, colour)
-        c.put(base + dx + (2 if toe > 0 else -1), bottom, colour)
+        c.put(base + dx + 2, bottom, colour)
 
 
 def _hands(c, swing, colour):
@@ -82,14 +84,13 @@ def _hands(c, swing, colour):
     c.put(14, 14 - swing, colour)
 
 
-def _figure(body, poses, toe, hands, ramp, mirror):
+def _figure(body, poses, swing, ramp, mirror):
     (legs_a, legs_b, rise) = poses
     c = Canvas(FIGURE_W, FIGURE_H)
-    _legs(c, (legs_a, legs_b), toe, PURPLE)
+    _legs(c, (legs_a, legs_b), PURPLE)
     top = Canvas(FIGURE_W, FIGURE_H)
     top.template(body, KEY)
-    if hands is not None:
-        _hands(top, hands, LIGHT)
+    _hands(top, swing, LIGHT)
     c.blit(top.shifted(0, -rise), 0, 0)
     if mirror:
         c = c.flipped()
@@ -107,13 +108,13 @@ def player(facing, running):
     frames = []
     for n, pose in enumerate(poses):
         swing = (1 if n == 0 else -1 if n == 2 else 0) if running else 0
-        frames.append(_figure(body, pose, 1, swing, PLAYER_RAMP, mirror))
+        frames.append(_figure(body, pose, swing, PLAYER_RAMP, mirror))
     return frames
 
 
 def player_mask():
     c = Canvas(12, 6)
-    c.rect(0, 0, 12, 6, faded(RED, 255))
+    c.rect(0, 0, 12, 6, RED)
     return [c]
 
 
@@ -162,10 +163,12 @@ def _skeleton_frame(pose, arm, jaw):
 
 
 def skeleton_idle():
-    return [_skeleton_frame(IDLE_POSES[0], 0, False), _skeleton_frame(((0, 0), (0, 0), 0), 0, True)]
+    """Standing, then with the jaw dropped; the game shows the first frame while a skeleton waits."""
+    return [_skeleton_frame(IDLE_POSES[0], 0, jaw) for jaw in (False, True)]
 
 
 def skeleton_run():
+    """Four strides, arms swinging against the legs and the jaw clattering."""
     arms = [1, 0, -1, 0]
     return [_skeleton_frame(pose, arms[n], n % 2 == 1) for n, pose in enumerate(RUN_POSES)]
 
@@ -186,13 +189,12 @@ def sword():
     frames = []
     for front in (False, True):
         c = Canvas(SWORD_W, SWORD_H)
-        c.rect(0, 2, 2, 3, RED)
-        c.rect(2, 3, 3, 1, PURPLE)
-        c.rect(5, 0, 1, 7, RED)
-        c.rect(6, 2, 16, 3, BLUE if not front else LIGHT)
-        c.rect(6, 2 if front else 4, 16, 1, LIGHT if not front else BLUE)
-        c.put(22, 3, LIGHT)
-        c.put(2, 3, PURPLE)
+        c.rect(0, 2, 2, 3, RED)  # pommel
+        c.rect(2, 3, 3, 1, PURPLE)  # grip, where the origin sits
+        c.rect(5, 0, 1, 7, RED)  # cross-guard
+        c.rect(6, 2, 16, 3, LIGHT if front else BLUE)
+        c.rect(6, 2 if front else 4, 16, 1, BLUE if front else LIGHT)
+        c.put(22, 3, LIGHT)  # point
         c.outline(DARK)
         frames.append(c)
     return frames

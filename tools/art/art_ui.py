@@ -16,16 +16,15 @@ def cursor():
         r = 3 if attacking else 4
         for j in range(13):
             for i in range(13):
-                d = ((i - 6) ** 2 + (j - 6) ** 2) ** 0.5
-                if abs(d - r) < 0.5:
+                if abs(((i - 6) ** 2 + (j - 6) ** 2) ** 0.5 - r) < 0.5:
                     c.put(i, j, ring)
-        gap = 1 if attacking else 2
         for k in range(r + 1, 6):
             for x, y in ((6, 6 - k), (6, 6 + k), (6 - k, 6), (6 + k, 6)):
                 c.put(x, y, ring)
-        c.put(6, 6, ring if attacking else BLUE)
-        if gap == 2:
-            for x, y in ((6, 1), (6, 11), (1, 6), (11, 6)):
+        if attacking:
+            c.put(6, 6, ring)
+        else:
+            for x, y in ((6, 6), (6, 1), (6, 11), (1, 6), (11, 6)):
                 c.put(x, y, BLUE)
         c.outline(DARK)
         frames.append(c)
@@ -38,7 +37,7 @@ FLOOR_STEPS = [[(1, 1), (1, 2), (2, 2)], [(1, 1), (1, 2), (2, 2), (2, 3), (3, 3)
 
 
 def load_floor():
-    """The floor walker at work: carved cells of a small map, one more in the second frame."""
+    """The floor walker at work: carved cells of a small map, the walk two cells on in frame 1."""
     frames = []
     for steps in FLOOR_STEPS:
         c = Canvas(32, 32)

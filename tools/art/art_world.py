@@ -140,26 +140,19 @@ LADDER_MASK = [0, 96, 15, 127]
 
 
 def ladder():
-    """The up ladder, drawn stretched upright from its foot; rungs every 8 pixels."""
+    """The up ladder, drawn stretched upright from its foot: two lit rails, rungs every 8 pixels,
+    and daylight coming down from the hole at its top."""
     c = Canvas(LADDER_W, LADDER_H)
-    for y in range(LADDER_H):
-        c.put(1, y, DARK)
-        c.put(2, y, LIGHT)
-        c.put(3, y, RED)
-        c.put(12, y, DARK)
-        c.put(13, y, LIGHT)
-        c.put(14, y, RED)
-        c.put(4, y, DARK)
-        c.put(15, y, DARK)
-        c.put(0, y, DARK)
-        c.put(11, y, DARK)
+    for rail in (1, 12):
+        c.rect(rail - 1, 0, 1, LADDER_H, DARK)
+        c.rect(rail, 0, 1, LADDER_H, LIGHT)
+        c.rect(rail + 1, 0, 1, LADDER_H, RED)
+        c.rect(rail + 2, 0, 1, LADDER_H, DARK)
     for y in range(4, LADDER_H, 8):
+        c.rect(4, y - 1, 8, 1, DARK)
         c.rect(4, y, 8, 1, LIGHT)
         c.rect(4, y + 1, 8, 1, RED)
         c.rect(4, y + 2, 8, 1, DARK)
-        c.put(4, y - 1, DARK)
-        c.rect(4, y - 1, 8, 1, DARK)
-    # The top opens into daylight.
     for y in range(6):
         for x in range(LADDER_W):
             if noise(x, y, 11) < (6 - y) / 6.0:

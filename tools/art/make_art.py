@@ -151,8 +151,10 @@ def rooms():
         {"name": "rm_init", "width": 640, "height": 360, "colour": dark, "speed": 60, "view": no_view,
          "instances": [{"object": "obj_persistent", "x": 0, "y": 0}]},
         {"name": "rm_randuntest", "width": 2048, "height": 2048, "colour": dark, "speed": 60,
-         "view": {"enabled": True, "x": 704, "y": 844, "w": 640, "h": 360, "port_w": 1280, "port_h": 720},
-         "instances": [{"object": "obj_player", "x": 1024, "y": 1024},
+         # The player stands in the middle of its start cell, so its mask lies
+         # wholly on the carved cell and never on the rock beside it.
+         "view": {"enabled": True, "x": 720, "y": 860, "w": 640, "h": 360, "port_w": 1280, "port_h": 720},
+         "instances": [{"object": "obj_player", "x": 1040, "y": 1040},
                        {"object": "obj_controller", "x": 0, "y": 0},
                        {"object": "obj_camera", "x": 0, "y": 0},
                        {"object": "obj_lighting", "x": 0, "y": 0},
