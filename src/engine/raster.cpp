@@ -207,10 +207,16 @@ void fill_spans(Surface& s, const Spans& spans, uint32_t src, BlendMode mode) {
     // covered set is convex, so a tile whose four corner pixels are covered
     // is covered throughout.
     std::vector<uint8_t> settled(size_t(ty1 - ty0) * tx_count, 0);
+    // Per tile row: 0 nothing settled, 1 some tiles, 2 every tile its rows reach.
     std::vector<uint8_t> row_settled(size_t(ty1 - ty0), 0);
     for (int ty = ty0; ty < ty1; ++ty) {
         int a = ty * kT, b = std::min(s.height(), a + kT);
         if (a < spans.y0 || b > spans.y1) continue;
+        int reach_l = s.width(), reach_r = 0;
+        for (int y = a; y < b; ++y) {
+            reach_l = std::min(reach_l, spans.l[y - spans.y0]);
+            reach_r = std::max(reach_r, spans.r[y - spans.y0]);
+        }
         int la = spans.l[a - spans.y0], ra = spans.r[a - spans.y0];
         int lb = spans.l[b - 1 - spans.y0], rb = spans.r[b - 1 - spans.y0];
         int l = std::max(la, lb), r = std::min(ra, rb);
@@ -227,12 +233,22 @@ void fill_spans(Surface& s, const Spans& spans, uint32_t src, BlendMode mode) {
             settled[size_t(ty - ty0) * tx_count + tx] = 1;
             row_settled[ty - ty0] = 1;
         }
+        if (row_settled[ty - ty0] && reach_l < reach_r) {
+            bool all = true;
+            for (int tx = reach_l >> kShift; all && tx <= (reach_r - 1) >> kShift; ++tx)
+                all = settled[size_t(ty - ty0) * tx_count + tx];
+            if (all) row_settled[ty - ty0] = 2;
+        }
     }
     with_blend(mode, [&](const auto& blend) {
         for (int y = spans.y0; y < spans.y1; ++y) {
             int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
             if (l >= r) continue;
             int ty = y >> kShift;
+            if (row_settled[ty - ty0] == 2) {
+                y = std::min(spans.y1, (ty + 1) << kShift) - 1;
+                continue;
+            }
             if (!row_settled[ty - ty0]) {
                 SurfaceAccess::ensure_row(s, y, l, r);
                 blend_fill(SurfaceAccess::row(s, y) + l, src, r - l, blend);

@@ -114,6 +114,8 @@ struct FixedBlend {
     static constexpr bool kClearIsNoop =
         S == BlendFactor::SrcAlpha && (D == BlendFactor::InvSrcAlpha || D == BlendFactor::One);
     static constexpr bool kPerChannel = !reads_dest(S) && !reads_dest(D);
+    static constexpr BlendFactor src() { return S; }
+    static constexpr BlendFactor dst() { return D; }
     uint32_t operator()(uint32_t s, uint32_t d) const {
         if constexpr (kNormal) return blend_normal(s, d);
         else return blend_with(S, D, s, d);
@@ -206,14 +208,41 @@ void blend_fill(uint32_t* d, uint32_t s, int n, const B& blend) {
         for (; i < n; ++i)
             d[i] = normal_lanes(rb + (d[i] & 0xFF00FF) * inv, ga + ((d[i] >> 8) & 0xFF00FF) * inv);
     } else if constexpr (B::kPerChannel) {
+        int i = 0;
+#if defined(__SSE2__)
+        // With the factors fixed per channel, each lane is k + dest * f + 127;
+        // when that cannot pass 65152 the lane division is exact and needs no
+        // clamp (as for the subtraction, whose k is 0).
+        alignas(16) int16_t k[8], f[8];
+        bool fits = true;
+        for (int c = 0; c < 4; ++c) {
+            uint32_t sa = s >> 24, sc = c == 3 ? sa : (s >> (8 * c)) & 255;
+            uint32_t fs = c == 3 ? alpha_factor(blend.src(), sa, 0) : colour_factor(blend.src(), sc, 0, sa, 0);
+            uint32_t fd = c == 3 ? alpha_factor(blend.dst(), sa, 0) : colour_factor(blend.dst(), sc, 0, sa, 0);
+            fits = fits && sc * fs + 255 * fd + 127 <= 65152;
+            k[c] = k[c + 4] = int16_t(sc * fs + 127);
+            f[c] = f[c + 4] = int16_t(fd);
+        }
+        if (fits) {
+            const __m128i kk = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+            const __m128i ff = _mm_load_si128(reinterpret_cast<const __m128i*>(f));
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 4 <= n; i += 4) {
+                __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                __m128i lo = div255_lanes(_mm_add_epi16(kk, _mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ff)));
+                __m128i hi = div255_lanes(_mm_add_epi16(kk, _mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ff)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+            }
+        }
+#endif
         // A long run looks each channel up in a table of the 256 results.
-        if (n < 256) {
-            for (int i = 0; i < n; ++i) d[i] = blend(s, d[i]);
+        if (n - i < 256) {
+            for (; i < n; ++i) d[i] = blend(s, d[i]);
             return;
         }
         uint32_t table[256];
         for (uint32_t v = 0; v < 256; ++v) table[v] = blend(s, v * 0x01010101u);
-        for (int i = 0; i < n; ++i) {
+        for (; i < n; ++i) {
             uint32_t p = d[i];
             d[i] = (table[p & 255] & 0xFF) | (table[(p >> 8) & 255] & 0xFF00) |
                    (table[(p >> 16) & 255] & 0xFF0000) | (table[p >> 24] & 0xFF000000);
