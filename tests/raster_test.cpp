@@ -111,8 +111,8 @@ TEST(RasterBlend, FastPathsMatchTheReference) {
     };
     Image frame{64, 1, {}};
     for (int i = 0; i < 64; ++i) frame.pixels.push_back(random_pixel());
-    Image under{64, 3, {}};
-    for (int i = 0; i < 64 * 3; ++i) under.pixels.push_back(random_pixel());
+    Image under{64, 4, {}};
+    for (int i = 0; i < 64 * 4; ++i) under.pixels.push_back(random_pixel());
     const uint32_t tint = colour(180, 90, 255);
     const BlendMode modes[] = {kBlendNormal, kBlendAdd, kBlendSubtract, {One, InvSrcColour},
                                {DestColour, InvSrcAlpha}, {SrcAlphaSat, InvDestColour}};
@@ -122,6 +122,7 @@ TEST(RasterBlend, FastPathsMatchTheReference) {
         draw_image({&s}, frame, 0, 0, 0, 0, 1, 1, 0, kWhite, 1, paint(mode));          // row 0: as is
         draw_image({&s}, frame, 0, 0, 0, 1, 1, 1, 0, tint, 0.6f, paint(mode));         // row 1: shaded
         draw_rectangle({&s}, 0, 2, 63, 2, false, tint, 0.6f, paint(mode));             // row 2: a fill
+        draw_image({&s}, frame, 0, 0, 0, 3, 1, 1, 0, kWhite, 0.6f, paint(mode));       // row 3: alpha only
         for (int x = 0; x < 64; ++x) {
             uint32_t t = frame.pixels[x];
             uint32_t shaded = mul(t & 255, 180) | mul(t >> 8 & 255, 90) << 8 | mul(t >> 16 & 255, 255) << 16 |
@@ -129,7 +130,31 @@ TEST(RasterBlend, FastPathsMatchTheReference) {
             ASSERT_EQ(s.pixel(x, 0), blend_pixel(t, under.pixels[x], mode)) << x;
             ASSERT_EQ(s.pixel(x, 1), blend_pixel(shaded, under.pixels[64 + x], mode)) << x;
             ASSERT_EQ(s.pixel(x, 2), blend_pixel(tint | 153u << 24, under.pixels[128 + x], mode)) << x;
+            ASSERT_EQ(s.pixel(x, 3), blend_pixel((t & 0xFFFFFF) | mul(t >> 24, 153) << 24,
+                                                 under.pixels[192 + x], mode)) << x;
         }
+    }
+}
+
+// The normal blend, which the game uses most, for every source byte and
+// alpha over destination bytes from 0 to 255 in steps of 16.
+TEST(RasterBlend, NormalBlendExactForEverySourceAndAlpha) {
+    Image under{256, 17, {}};
+    for (uint32_t y = 0; y < 17; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t d = std::min(255u, 16 * y);
+            under.pixels.push_back(rgba(d, 255 - d, x, d));
+        }
+    Image row{256, 1, {}};
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        row.pixels.clear();
+        for (uint32_t x = 0; x < 256; ++x) row.pixels.push_back(rgba(x, x / 3, 255 - x, alpha));
+        Surface s = Surface::from_image(under);
+        draw_image({&s}, row, 0, 0, 0, 0, 1, 17, 0, kWhite, 1, paint());
+        Image got = s.to_image();
+        for (int i = 0; i < 256 * 17; ++i)
+            if (got.pixels[i] != blend_pixel(row.pixels[i % 256], under.pixels[i], kBlendNormal))
+                FAIL() << "alpha " << alpha << " at " << i % 256 << "," << i / 256 << ": " << text(got.pixels[i]);
     }
 }
 
@@ -195,6 +220,14 @@ TEST(RasterSprite, UnscaledCopiesPixelForPixel) {
     EXPECT_EQ(t.pixel(5, 5), frame.pixels[0]);
     EXPECT_EQ(t.pixel(11, 9), frame.pixels[34]);
     EXPECT_EQ(t.pixel(5, 4), 0u);
+    // At (5.5, 4.5) the left and top edges run through pixel centres, which
+    // are inside; the right and bottom edges through centres outside.
+    Surface u(20, 20);
+    draw_image({&u}, frame, 0, 0, 5.5f, 4.5f, 1, 1, 0, kWhite, 1, copy);
+    EXPECT_EQ(u.pixel(5, 4), frame.pixels[0]);
+    EXPECT_EQ(u.pixel(11, 8), frame.pixels[34]);
+    EXPECT_EQ(u.pixel(12, 4), 0u);
+    EXPECT_EQ(u.pixel(5, 9), 0u);
 }
 
 TEST(RasterSprite, RotationAndMirrorsAboutTheOrigin) {
@@ -294,27 +327,34 @@ TEST(RasterQuad, SkewedQuadMapsTheCorners) {
 }
 
 // Added at a quarter alpha, a pixel covered twice would show 128, a gap 0.
+// The corners sit on pixel centres, so the shared edge x = 20.5, both
+// diagonals and the outer edges pass exactly through rows of centres.
 TEST(RasterQuad, SharedEdgesCoverEachPixelOnce) {
     Image white{1, 1, {rgba(255, 255, 255)}};
-    Surface parts(40, 40), whole(40, 40);
-    // Two quads split along (19.75, 2.5)-(20, 32), each drawn as two triangles;
-    // (20, 32) lies on the bottom edge, so together they are the one quad.
-    const float left[8] = {3.25f, 2.5f, 19.75f, 2.5f, 20, 32, 1, 30};
-    const float right[8] = {19.75f, 2.5f, 38, 2.5f, 39, 34, 20, 32};
-    const float one[8] = {3.25f, 2.5f, 38, 2.5f, 39, 34, 1, 30};
+    Surface parts(44, 40), whole(44, 40);
+    // (20.5, 32.5) halves the bottom edge, so the two quads make the third.
+    const float left[8] = {2.5f, 2.5f, 20.5f, 2.5f, 20.5f, 32.5f, 0.5f, 30.5f};
+    const float right[8] = {20.5f, 2.5f, 38.5f, 2.5f, 40.5f, 34.5f, 20.5f, 32.5f};
+    const float one[8] = {2.5f, 2.5f, 38.5f, 2.5f, 40.5f, 34.5f, 0.5f, 30.5f};
     const Paint add = paint(kBlendAdd);
     draw_image_quad({&parts}, white, left, 0.25f, add);
     draw_image_quad({&parts}, white, right, 0.25f, add);
     draw_image_quad({&whole}, white, one, 0.25f, add);
     int covered = 0;
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
+        for (int x = 0; x < 44; ++x) {
             uint32_t p = parts.pixel(x, y);
             ASSERT_TRUE(p == 0 || p == rgba(64, 64, 64, 16)) << text(p) << " at " << x << "," << y;
             covered += p != 0;
         }
-    EXPECT_GT(covered, 800);
-    expect_same(parts.to_image(), whole.to_image(), "two quads against their outline");
+    EXPECT_GT(covered, 1000);
+    expect_same(parts.to_image(), whole.to_image(), "two quads against the one they make");
+    // Centres on the top edge (row 2) and on a left edge are inside, on a
+    // right edge outside: (2, 2) and (20, 2) are drawn, (38, 2) is not.
+    EXPECT_NE(whole.pixel(2, 2), 0u);
+    EXPECT_NE(parts.pixel(20, 2), 0u);
+    EXPECT_EQ(whole.pixel(38, 2), 0u);
+    EXPECT_EQ(whole.pixel(2, 1), 0u);
 }
 
 TEST(RasterShape, RectanglesIncludeBothCorners) {

@@ -18,7 +18,10 @@ struct Result {
     std::string err;
 };
 
-std::string temp(const std::string& name) { return testing::TempDir() + "vintra_" + name; }
+// Files of their own for each test: CTest runs the tests side by side.
+std::string temp(const std::string& name) {
+    return testing::TempDir() + "vintra_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+}
 
 Result vintra(const std::string& args) {
     std::string err_file = temp("stderr.txt");

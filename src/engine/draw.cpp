@@ -127,7 +127,11 @@ void Renderer::draw_frame(bool pixels) {
             world_.run_event(*inst, Event::DrawGui, *inst);
     in_gui_ = false;
     target_stack_.clear();
-    if (pixels_) frame_ = gui_.to_image();
+    if (pixels_) {
+        // The window shows the frame opaque, whatever alpha the blending left.
+        frame_ = gui_.to_image();
+        for (uint32_t& px : frame_.pixels) px |= 0xFF000000u;
+    }
 }
 
 }  // namespace vintra::engine

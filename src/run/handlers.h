@@ -23,4 +23,13 @@ void obj_wall_Draw_0(Instance& self, Instance& other);
 void obj_grid_Create_0(Instance& self, Instance& other);
 void obj_grid_Other_3(Instance& self, Instance& other);
 
+// Floor exits: the up ladder and its shadow, the down ladder.
+void obj_ladder_Create_0(Instance& self, Instance& other);
+void obj_ladder_Step_0(Instance& self, Instance& other);
+void obj_ladder_Draw_0(Instance& self, Instance& other);
+void obj_ladder_shadow_Draw_0(Instance& self, Instance& other);
+void obj_ladder_down_Create_0(Instance& self, Instance& other);
+void obj_ladder_down_Step_0(Instance& self, Instance& other);
+void obj_ladder_down_Draw_0(Instance& self, Instance& other);
+
 }  // namespace vintra

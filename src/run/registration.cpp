@@ -6,6 +6,7 @@
 #include <array>
 
 #include "asset_ids.h"
+#include "actors/actors.h"
 #include "run/handlers.h"
 #include "run/view_scripts.h"
 
@@ -22,9 +23,9 @@ Value* empty_script(Instance&, Instance&, Value* result, int, const Value*) {
 // Scripts first, in script order; then the handlers by object kind in object
 // order, each kind's events as create, alarms, step, room or game end, draw.
 std::array<FunctionRow, 118> kRows = {{
-    {"gml_Script_movement_and_collision", {.script = empty_script}},
-    {"gml_Script_wall_escape", {.script = empty_script}},
-    {"gml_Script_place_meeting_round", {.script = empty_script}},
+    {"gml_Script_movement_and_collision", {.script = gml_Script_movement_and_collision}},
+    {"gml_Script_wall_escape", {.script = gml_Script_wall_escape}},
+    {"gml_Script_place_meeting_round", {.script = gml_Script_place_meeting_round}},
     {"gml_Script_time_decode", {.script = gml_Script_time_decode}},
     {"gml_Script_in_view", {.script = gml_Script_in_view}},
     {"gml_Script_in_view_xy", {.script = gml_Script_in_view_xy}},
@@ -32,11 +33,11 @@ std::array<FunctionRow, 118> kRows = {{
     {"gml_Script_draw_in_view", {.script = gml_Script_draw_in_view}},
     {"gml_Script_string_zeroes", {.script = empty_script}},
     {"gml_Object_obj_wall_Draw_0", {.handler = obj_wall_Draw_0}},
-    {"gml_Object_obj_player_Create_0", {.handler = empty_handler}},
-    {"gml_Object_obj_player_Alarm_0", {.handler = empty_handler}},
-    {"gml_Object_obj_player_Step_2", {.handler = empty_handler}},
-    {"gml_Object_obj_player_Step_0", {.handler = empty_handler}},
-    {"gml_Object_obj_player_Draw_0", {.handler = empty_handler}},
+    {"gml_Object_obj_player_Create_0", {.handler = obj_player_Create_0}},
+    {"gml_Object_obj_player_Alarm_0", {.handler = obj_player_Alarm_0}},
+    {"gml_Object_obj_player_Step_2", {.handler = obj_player_Step_2}},
+    {"gml_Object_obj_player_Step_0", {.handler = obj_player_Step_0}},
+    {"gml_Object_obj_player_Draw_0", {.handler = obj_player_Draw_0}},
     {"gml_Object_obj_player_shadow_Step_0", {.handler = empty_handler}},
     {"gml_Object_obj_player_shadow_Draw_0", {.handler = empty_handler}},
     {"gml_Object_obj_sword_Create_0", {.handler = empty_handler}},
@@ -79,13 +80,13 @@ std::array<FunctionRow, 118> kRows = {{
     {"gml_Object_obj_wall_handler_Step_0", {.handler = obj_wall_handler_Step_0}},
     {"gml_Object_obj_dfloor_Create_0", {.handler = obj_dfloor_Create_0}},
     {"gml_Object_obj_dfloor_Step_0", {.handler = obj_dfloor_Step_0}},
-    {"gml_Object_obj_ladder_Create_0", {.handler = empty_handler}},
-    {"gml_Object_obj_ladder_Step_0", {.handler = empty_handler}},
-    {"gml_Object_obj_ladder_Draw_0", {.handler = empty_handler}},
-    {"gml_Object_obj_ladder_shadow_Draw_0", {.handler = empty_handler}},
-    {"gml_Object_obj_ladder_down_Create_0", {.handler = empty_handler}},
-    {"gml_Object_obj_ladder_down_Step_0", {.handler = empty_handler}},
-    {"gml_Object_obj_ladder_down_Draw_0", {.handler = empty_handler}},
+    {"gml_Object_obj_ladder_Create_0", {.handler = obj_ladder_Create_0}},
+    {"gml_Object_obj_ladder_Step_0", {.handler = obj_ladder_Step_0}},
+    {"gml_Object_obj_ladder_Draw_0", {.handler = obj_ladder_Draw_0}},
+    {"gml_Object_obj_ladder_shadow_Draw_0", {.handler = obj_ladder_shadow_Draw_0}},
+    {"gml_Object_obj_ladder_down_Create_0", {.handler = obj_ladder_down_Create_0}},
+    {"gml_Object_obj_ladder_down_Step_0", {.handler = obj_ladder_down_Step_0}},
+    {"gml_Object_obj_ladder_down_Draw_0", {.handler = obj_ladder_down_Draw_0}},
     {"gml_Object_obj_flower_Create_0", {.handler = empty_handler}},
     {"gml_Object_obj_flower_Step_0", {.handler = empty_handler}},
     {"gml_Object_obj_flower_Draw_0", {.handler = empty_handler}},

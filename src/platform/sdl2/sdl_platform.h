@@ -66,7 +66,7 @@ private:
     int64_t paced_frames_ = 0;
     double paced_speed_ = 0;
     bool unpaced_ = true;
-    Time last_shown_{};
+    Time last_chosen_{};  // when the last frame to be shown was chosen
     std::chrono::nanoseconds refresh_{};  // the display's refresh interval
 
     int mouse_x_ = 0, mouse_y_ = 0;  // window coordinates

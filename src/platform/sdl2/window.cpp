@@ -24,6 +24,26 @@ constexpr double kUnpacedSpeed = 9999;
     throw std::runtime_error(std::string(what) + " (SDL: " + SDL_GetError() + ")");
 }
 
+// With no display SDL falls back on drivers that show nothing (offscreen,
+// dummy): unless the user names a driver, ask only for those that open a
+// window. False when there is none.
+bool choose_video_drivers() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return true;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        // Without its runtime directory Wayland cannot be reached, and its library would say so on stderr.
+        if (name == "wayland" && !SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_SOCKET")) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    if (list.empty()) {
+        SDL_SetError("no video driver that opens a window");
+        return false;
+    }
+    return SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str()) == SDL_TRUE;
+}
+
 }  // namespace
 
 SdlPlatform::~SdlPlatform() {
@@ -75,9 +95,13 @@ SDL_Rect SdlPlatform::frame_rect() const {
 }
 
 // Paced frames are all shown. Unpaced ones are shown no more often than the
-// display refreshes, and only those get drawn.
+// display refreshes, and only those get drawn. The interval counts from when
+// a frame was chosen, so drawing and showing it take nothing off the rate.
 bool SdlPlatform::wants_pixels(int64_t frame) {
-    return !unpaced_ || steady_clock::now() - last_shown_ >= refresh_;
+    Time now = steady_clock::now();
+    if (unpaced_ && now - last_chosen_ < refresh_) return false;
+    last_chosen_ = now;
+    return true;
 }
 
 void SdlPlatform::present(int64_t frame, const engine::Image& image) {
@@ -98,7 +122,6 @@ void SdlPlatform::present(int64_t frame, const engine::Image& image) {
     SDL_Rect dst = frame_rect();
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
-    last_shown_ = steady_clock::now();
     // The game sets its caption every step; the window takes it with the frames it shows.
     if (caption_ != shown_caption_) {
         SDL_SetWindowTitle(window_, caption_.c_str());
@@ -148,7 +171,7 @@ void SdlPlatform::display_reset(bool vsync) {
 
 int run_window(RegisterFunction register_game) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!choose_video_drivers() || SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "vintra: no display available (SDL: " << SDL_GetError()
                   << "); run it with --headless --frames N\n";
         return 2;
