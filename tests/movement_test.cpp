@@ -48,6 +48,9 @@ TEST(MovementAndCollision, MovesSlidesAndStopsAgainstWallBlocks) {
         // 1 pixel left and keeps the fraction it had.
         {"a wall nearer than the speed", kRowAbove, 100, 71, 45, 2.5, 102.06066f, 69.93934f, 0},
         {"45 degrees into a wall above slides right", kRowAbove, 100, 70, 45, 2.5, 102.5f, 70, 0},
+        // The probe at 45 degrees meets the block's lower left corner; from the
+        // rounded (58, 70) both sides are free and the counter-clockwise one wins.
+        {"an outside corner slides up", {{64, 32}}, 58.4f, 69.6f, 45, 2.5, 58.4f, 67.1f, 0},
         // Backs out four pixels, slides right into the block on the right, backs
         // out of it and ends on whole pixels.
         {"a slide that has to back out drops the fraction", kCornerUpRight, 118, 71, 45, 6, 122, 70, 0},

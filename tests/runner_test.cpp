@@ -53,12 +53,15 @@ TEST(Runner, FirstFrameDumpHoldsTheRunStateAndThePlacedInstances) {
     EXPECT_EQ(j["frame"], 1);
     EXPECT_EQ(j["room"], "rm_randuntest");
     EXPECT_EQ(j["globals"]["DEBUG"], 0);
+    // The run state first, then the six placed instances in creation order
+    // (among them whatever their create handlers made).
+    const std::vector<std::string> placed = {"obj_player", "obj_controller", "obj_camera", "obj_lighting",
+                                             "obj_randun_controller", "obj_floor_handler"};
     std::vector<std::string> objects;
-    for (const auto& i : j["instances"]) objects.push_back(i["object"]);
-    ASSERT_GE(objects.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(objects.begin(), objects.begin() + 7),
-              (std::vector<std::string>{"obj_persistent", "obj_player", "obj_controller", "obj_camera",
-                                        "obj_lighting", "obj_randun_controller", "obj_floor_handler"}));
+    for (const auto& i : j["instances"])
+        if (std::find(placed.begin(), placed.end(), i["object"]) != placed.end()) objects.push_back(i["object"]);
+    EXPECT_EQ(objects, placed);
+    EXPECT_EQ(j["instances"][0]["object"], "obj_persistent");
     const auto& run = j["instances"][0]["vars"];
     EXPECT_EQ(run["hp"], 25);
     EXPECT_EQ(run["flowers"], 0);

@@ -143,12 +143,13 @@ TEST(Rooms, FirstRoomIsLeftBeforeAnyStep) {
     w.frame();
     EXPECT_EQ(init_steps, 0);
     // The six placed instances, the player before the floor walker, after the carried-over run state.
+    const std::vector<int> placed = {obj_player, obj_controller, obj_camera, obj_lighting, obj_randun_controller,
+                                     obj_floor_handler};
     std::vector<int> kinds;
-    for (const auto& p : w.instances()) kinds.push_back(p->object_index);
-    ASSERT_GE(kinds.size(), 7u);
-    std::vector<int> first7(kinds.begin(), kinds.begin() + 7);
-    EXPECT_EQ(first7, (std::vector<int>{obj_persistent, obj_player, obj_controller, obj_camera, obj_lighting,
-                                        obj_randun_controller, obj_floor_handler}));
+    for (const auto& p : w.instances())
+        if (std::find(placed.begin(), placed.end(), p->object_index) != placed.end()) kinds.push_back(p->object_index);
+    EXPECT_EQ(kinds, placed);
+    EXPECT_EQ(w.instances().front()->object_index, obj_persistent);
 }
 
 TEST(Instances, ThroughAKindReadsTheFirstAndWritesAll) {

@@ -175,17 +175,21 @@ Instance* meeting(Instance& self, double x, double y, const Value& target) {
     double t = target.real();
     Instance* only = t >= kIdBase ? world().by_id(static_cast<int>(t)) : nullptr;
     if (t >= kIdBase && !only) return nullptr;
-    int kind = static_cast<int>(t);
-    bool any_kind = kind < 0 || static_cast<size_t>(kind) >= world().assets().objects.size();
-    if (!only && any_kind) return nullptr;
+    std::vector<int> one;
+    if (only) one.push_back(only->object_index);
+    const std::vector<int>& kinds = only ? one : world().family(static_cast<int>(t));
     Instance* best = nullptr;
-    c.candidates(mine.left, mine.top, mine.right, mine.bottom, [&](Instance* other) {
-        if (other == &self || other->destroyed) return true;
-        if (only ? other != only : !world().is_a(other->object_index, kind)) return true;
-        if (best && other->id >= best->id) return true;
-        if (engine::Collision::overlap(mine, c.place(*other, other->x, other->y))) best = other;
-        return true;
-    });
+    for (int kind : kinds)
+        c.candidates(kind, mine.left, mine.top, mine.right, mine.bottom, [&](Instance* other) {
+            if (other == &self || other->destroyed || (only && other != only)) return true;
+            if (best && other->id >= best->id) return true;
+            const Instance::IndexEntry& e = other->index_entry;
+            bool hit = mine.simple && e.simple
+                           ? mine.left < e.right && e.left < mine.right && mine.top < e.bottom && e.top < mine.bottom
+                           : engine::Collision::overlap(mine, c.place(*other, other->x, other->y));
+            if (hit) best = other;
+            return true;
+        });
     return best;
 }
 
@@ -200,11 +204,12 @@ bool place_free(Instance& self, double x, double y) {
     engine::PlacedMask mine = c.place(self, static_cast<float>(x), static_cast<float>(y));
     if (!mine.valid()) return true;
     bool hit = false;
-    c.candidates(mine.left, mine.top, mine.right, mine.bottom, [&](Instance* other) {
-        if (other == &self || other->destroyed || !other->solid) return true;
-        hit = engine::Collision::overlap(mine, c.place(*other, other->x, other->y));
-        return !hit;
-    });
+    for (int kind = 0; kind < static_cast<int>(world().assets().objects.size()) && !hit; ++kind)
+        c.candidates(kind, mine.left, mine.top, mine.right, mine.bottom, [&](Instance* other) {
+            if (other == &self || other->destroyed || !other->solid) return true;
+            hit = engine::Collision::overlap(mine, c.place(*other, other->x, other->y));
+            return !hit;
+        });
     return !hit;
 }
 

@@ -42,11 +42,16 @@ PlacedMask Collision::place(const Instance& inst, float x, float y) const {
     m.y = y;
     m.xscale = inst.image_xscale;
     m.yscale = inst.image_yscale;
-    m.angle = std::fmod(inst.image_angle, 360.0);
-    if (m.angle < 0) m.angle += 360.0;
-    long frames = static_cast<long>(s.precise.empty() ? 1 : s.precise.size());
-    long f = static_cast<long>(std::floor(inst.image_index)) % frames;
-    m.frame = static_cast<int>(f < 0 ? f + frames : f);
+    m.angle = inst.image_angle;
+    if (m.angle < 0 || m.angle >= 360) {
+        m.angle = std::fmod(m.angle, 360.0);
+        if (m.angle < 0) m.angle += 360.0;
+    }
+    if (!s.precise.empty()) {
+        long frames = static_cast<long>(s.precise.size());
+        long f = static_cast<long>(std::floor(inst.image_index)) % frames;
+        m.frame = static_cast<int>(f < 0 ? f + frames : f);
+    }
 
     // The mask rectangle relative to the origin, scaled, rotated, bounded.
     double l = (s.bbox_left - s.xorigin) * m.xscale, r = (s.bbox_right + 1 - s.xorigin) * m.xscale;
@@ -99,10 +104,16 @@ bool Collision::overlap(const PlacedMask& a, const PlacedMask& b) {
     return false;
 }
 
-void Collision::reset(int room_width, int room_height) {
+void Collision::reset(int room_width, int room_height, int kinds) {
     cells_x_ = std::max(1, (room_width + kCell - 1) / kCell);
     cells_y_ = std::max(1, (room_height + kCell - 1) / kCell);
-    cells_.assign(static_cast<size_t>(cells_x_ * cells_y_), {});
+    cells_.assign(static_cast<size_t>(std::max(kinds, 0)), {});
+}
+
+std::vector<Collision::Cell>& Collision::grid(int kind) {
+    auto& cells = cells_[static_cast<size_t>(kind)];
+    if (cells.empty()) cells.resize(static_cast<size_t>(cells_x_ * cells_y_));
+    return cells;
 }
 
 void Collision::cell_range(float left, float top, float right, float bottom, int& cx0, int& cy0, int& cx1,
@@ -117,15 +128,19 @@ void Collision::cell_range(float left, float top, float right, float bottom, int
 
 void Collision::insert(Instance& inst) {
     Instance::IndexEntry& e = inst.index_entry;
+    if (e.cx1 < e.cx0) return;
+    auto& cells = grid(inst.object_index);
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
-        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_[static_cast<size_t>(cy * cells_x_ + cx)].items.push_back(&inst);
+        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells[static_cast<size_t>(cy * cells_x_ + cx)].items.push_back(&inst);
 }
 
 void Collision::erase(Instance& inst) {
     Instance::IndexEntry& e = inst.index_entry;
+    if (e.cx1 < e.cx0) return;
+    auto& cells = grid(inst.object_index);
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
         for (int cx = e.cx0; cx <= e.cx1; ++cx) {
-            auto& items = cells_[static_cast<size_t>(cy * cells_x_ + cx)].items;
+            auto& items = cells[static_cast<size_t>(cy * cells_x_ + cx)].items;
             auto it = std::find(items.begin(), items.end(), &inst);
             if (it != items.end()) {
                 *it = items.back();
@@ -153,6 +168,11 @@ void Collision::refresh(Instance& inst) {
         insert(inst);
     }
     e.indexed = true;
+    e.left = m.left;
+    e.top = m.top;
+    e.right = m.right;
+    e.bottom = m.bottom;
+    e.simple = m.valid() && m.simple;
     e.x = inst.x;
     e.y = inst.y;
     e.mask = mask;

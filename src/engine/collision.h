@@ -28,8 +28,9 @@ struct PlacedMask {
 class Collision {
 public:
     void set_sprites(const std::vector<SpriteAsset>* sprites) { sprites_ = sprites; }
-    // Sizes the index to a room; every instance must be inserted again.
-    void reset(int room_width, int room_height);
+    // Sizes the index to a room and a number of object kinds; every instance
+    // must be inserted again.
+    void reset(int room_width, int room_height, int kinds);
 
     // The mask of an instance as if it stood at (x, y).
     PlacedMask place(const Instance& inst, float x, float y) const;
@@ -39,10 +40,10 @@ public:
     void refresh(Instance& inst);
     void remove(Instance& inst);
 
-    // Calls visit(candidate) for each indexed instance whose cells meet the
-    // rectangle; an instance may be visited more than once. visit returns
-    // false to stop.
-    template <typename F> void candidates(float left, float top, float right, float bottom, F&& visit) const;
+    // Calls visit(candidate) for each indexed instance of exactly this kind
+    // whose cells meet the rectangle; an instance may be visited more than
+    // once. visit returns false to stop.
+    template <typename F> bool candidates(int kind, float left, float top, float right, float bottom, F&& visit) const;
 
 private:
     struct Cell { std::vector<Instance*> items; };
@@ -53,17 +54,24 @@ private:
     static constexpr int kCell = 64;
     const std::vector<SpriteAsset>* sprites_ = nullptr;
     int cells_x_ = 1, cells_y_ = 1;
-    std::vector<Cell> cells_;
+    // One grid of cells per object kind, made when the kind is first indexed,
+    // so that a query by kind meets only that kind's instances.
+    std::vector<std::vector<Cell>> cells_;
+    std::vector<Cell>& grid(int kind);
 };
 
 template <typename F>
-void Collision::candidates(float left, float top, float right, float bottom, F&& visit) const {
+bool Collision::candidates(int kind, float left, float top, float right, float bottom, F&& visit) const {
+    if (kind < 0 || static_cast<size_t>(kind) >= cells_.size() || cells_[static_cast<size_t>(kind)].empty())
+        return true;
+    const std::vector<Cell>& cells = cells_[static_cast<size_t>(kind)];
     int cx0, cy0, cx1, cy1;
     cell_range(left, top, right, bottom, cx0, cy0, cx1, cy1);
     for (int cy = cy0; cy <= cy1; ++cy)
         for (int cx = cx0; cx <= cx1; ++cx)
-            for (Instance* inst : cells_[static_cast<size_t>(cy * cells_x_ + cx)].items)
-                if (!visit(inst)) return;
+            for (Instance* inst : cells[static_cast<size_t>(cy * cells_x_ + cx)].items)
+                if (!visit(inst)) return false;
+    return true;
 }
 
 }  // namespace vintra::engine

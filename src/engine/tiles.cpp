@@ -19,15 +19,26 @@ void TileLayer::bucket_range(float l, float t, float r, float b, int& x0, int& y
     y1 = by(b);
 }
 
+// The right and bottom edges are exclusive.
+void TileLayer::tile_buckets(const Tile& t, int& x0, int& y0, int& x1, int& y1) const {
+    bucket_range(t.x, t.y, t.x + static_cast<float>(t.width) - 0.001f, t.y + static_cast<float>(t.height) - 0.001f, x0,
+                 y0, x1, y1);
+}
+
 void TileLayer::add(const Tile& t) {
-    auto pos = static_cast<uint32_t>(tiles_.size());
-    tiles_.push_back(t);
+    uint32_t pos;
+    if (!free_.empty()) {
+        pos = free_.back();
+        free_.pop_back();
+        tiles_[pos] = t;
+    } else {
+        pos = static_cast<uint32_t>(tiles_.size());
+        tiles_.push_back(t);
+    }
     where_[t.id] = pos;
     ++live_;
     int x0, y0, x1, y1;
-    // The right and bottom edges are exclusive.
-    bucket_range(t.x, t.y, t.x + static_cast<float>(t.width) - 0.001f, t.y + static_cast<float>(t.height) - 0.001f, x0,
-                 y0, x1, y1);
+    tile_buckets(t, x0, y0, x1, y1);
     for (int by = y0; by <= y1; ++by)
         for (int bx = x0; bx <= x1; ++bx) buckets_[static_cast<size_t>(by * buckets_x_ + bx)].push_back(pos);
 }
@@ -35,24 +46,20 @@ void TileLayer::add(const Tile& t) {
 bool TileLayer::remove(int id) {
     auto it = where_.find(id);
     if (it == where_.end()) return false;
-    tiles_[it->second].live = false;
+    uint32_t pos = it->second;
+    Tile& t = tiles_[pos];
+    int x0, y0, x1, y1;
+    tile_buckets(t, x0, y0, x1, y1);
+    for (int by = y0; by <= y1; ++by)
+        for (int bx = x0; bx <= x1; ++bx) {
+            auto& b = buckets_[static_cast<size_t>(by * buckets_x_ + bx)];
+            b.erase(std::find(b.begin(), b.end(), pos));
+        }
+    t.live = false;
+    free_.push_back(pos);
     where_.erase(it);
     --live_;
-    // Dead tiles are dropped once they outnumber the live ones.
-    if (tiles_.size() > 64 && tiles_.size() > 2 * live_) compact();
     return true;
-}
-
-void TileLayer::compact() {
-    std::vector<Tile> kept;
-    kept.reserve(live_);
-    for (const Tile& t : tiles_)
-        if (t.live) kept.push_back(t);
-    tiles_.clear();
-    where_.clear();
-    for (auto& b : buckets_) b.clear();
-    live_ = 0;
-    for (const Tile& t : kept) add(t);
 }
 
 const Tile* TileLayer::find(float x, float y) const {
@@ -61,7 +68,7 @@ const Tile* TileLayer::find(float x, float y) const {
     const Tile* best = nullptr;
     for (uint32_t p : buckets_[static_cast<size_t>(by0 * buckets_x_ + bx0)]) {
         const Tile& t = tiles_[p];
-        if (t.live && x >= t.x && x < t.x + static_cast<float>(t.width) && y >= t.y &&
+        if (x >= t.x && x < t.x + static_cast<float>(t.width) && y >= t.y &&
             y < t.y + static_cast<float>(t.height) && (!best || t.id < best->id))
             best = &t;
     }

@@ -31,20 +31,22 @@ public:
     template <typename F> void each(F&& f) const {
         for (const Tile& t : tiles_) if (t.live) f(t);
     }
+    // Live tiles meeting the rectangle, in the order they were added.
     template <typename F> void each_in(float left, float top, float right, float bottom, F&& f) const;
     double depth() const { return depth_; }
     size_t live_count() const { return live_; }
 
 private:
     void bucket_range(float l, float t, float r, float b, int& x0, int& y0, int& x1, int& y1) const;
-    void compact();
+    void tile_buckets(const Tile& t, int& x0, int& y0, int& x1, int& y1) const;
 
     static constexpr int kBucket = 32;
     double depth_;
     int buckets_x_, buckets_y_;
-    std::vector<Tile> tiles_;
-    std::unordered_map<int, uint32_t> where_;       // id -> position in tiles_
-    std::vector<std::vector<uint32_t>> buckets_;    // positions in tiles_
+    std::vector<Tile> tiles_;                      // a removed tile's place is reused
+    std::vector<uint32_t> free_;                   // places of removed tiles
+    std::unordered_map<int, uint32_t> where_;      // id -> place in tiles_
+    std::vector<std::vector<uint32_t>> buckets_;   // places in tiles_
     size_t live_ = 0;
 };
 
@@ -70,18 +72,18 @@ void TileLayer::each_in(float left, float top, float right, float bottom, F&& f)
     // Tiles spanning several buckets are met more than once; keep the first.
     int x0, y0, x1, y1;
     bucket_range(left, top, right, bottom, x0, y0, x1, y1);
-    std::vector<uint32_t> hits;
+    std::vector<const Tile*> hits;
     for (int by = y0; by <= y1; ++by)
         for (int bx = x0; bx <= x1; ++bx)
-            for (uint32_t p : buckets_[static_cast<size_t>(by * buckets_x_ + bx)]) hits.push_back(p);
-    std::sort(hits.begin(), hits.end());
+            for (uint32_t p : buckets_[static_cast<size_t>(by * buckets_x_ + bx)]) {
+                const Tile& t = tiles_[p];
+                if (t.x < right && t.x + static_cast<float>(t.width) > left && t.y < bottom &&
+                    t.y + static_cast<float>(t.height) > top)
+                    hits.push_back(&t);
+            }
+    std::sort(hits.begin(), hits.end(), [](const Tile* a, const Tile* b) { return a->id < b->id; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    for (uint32_t p : hits) {
-        const Tile& t = tiles_[p];
-        if (t.live && t.x < right && t.x + static_cast<float>(t.width) > left && t.y < bottom &&
-            t.y + static_cast<float>(t.height) > top)
-            f(t);
-    }
+    for (const Tile* t : hits) f(*t);
 }
 
 }  // namespace vintra::engine

@@ -48,19 +48,20 @@ void World::load(RegisterFunction register_game) {
     number_names();
 
     const size_t kinds = assets_.objects.size();
-    ancestry_.assign(kinds, std::vector<bool>(kinds, false));
+    kinds_ = kinds;
+    ancestry_.assign(kinds * kinds, 0);
     family_.assign(kinds, {});
     for (size_t o = 0; o < kinds; ++o) {
         // Walk up the parents; a cycle in damaged data must not hang the engine.
         int k = static_cast<int>(o);
         for (size_t guard = 0; k >= 0 && guard <= kinds; ++guard) {
-            ancestry_[o][static_cast<size_t>(k)] = true;
+            ancestry_[o * kinds + static_cast<size_t>(k)] = 1;
             k = assets_.objects[static_cast<size_t>(k)].parent;
         }
     }
     for (size_t k = 0; k < kinds; ++k)
         for (size_t o = 0; o < kinds; ++o)
-            if (ancestry_[o][k]) family_[k].push_back(static_cast<int>(o));
+            if (ancestry_[o * kinds + k]) family_[k].push_back(static_cast<int>(o));
     by_kind_.assign(kinds, {});
     stage_counts_.assign(kinds, 0);
 }
@@ -190,6 +191,11 @@ int World::count(int kind) const {
     return n;
 }
 
+const std::vector<int>& World::family(int kind) const {
+    static const std::vector<int> kNone;
+    return kind < 0 || static_cast<size_t>(kind) >= family_.size() ? kNone : family_[static_cast<size_t>(kind)];
+}
+
 const SpriteAsset* World::sprite(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= assets_.sprites.size()) return nullptr;
     const SpriteAsset& s = assets_.sprites[static_cast<size_t>(index)];
@@ -222,7 +228,7 @@ void World::enter_room(int room) {
     views_[0].port_w = static_cast<float>(r.view0.enabled ? r.view0.port_w : r.width);
     views_[0].port_h = static_cast<float>(r.view0.enabled ? r.view0.port_h : r.height);
     tiles_.reset(room_width_, room_height_);
-    collision_.reset(room_width_, room_height_);
+    collision_.reset(room_width_, room_height_, static_cast<int>(assets_.objects.size()));
     for (auto& inst : all_)
         if (!inst->destroyed) collision_.refresh(*inst);
     renderer_->begin_room();

@@ -58,13 +58,17 @@ public:
     int instance_create(double x, double y, int kind);
     void instance_destroy(Instance& inst);
     Instance* by_id(int id) const;
-    bool is_a(int object_index, int kind) const { return ancestry_[object_index][kind]; }
+    bool is_a(int object_index, int kind) const {
+        return ancestry_[static_cast<size_t>(object_index) * kinds_ + static_cast<size_t>(kind)] != 0;
+    }
     // First live instance of a kind (children included) or of an id.
     Instance* first(double target) const;
     // Every live instance of a kind (children included) or the one of an id, as it is now.
     void collect(double target, std::vector<Instance*>& out) const;
     bool exists(double target) const { return first(target) != nullptr; }
     int count(int kind) const;
+    // The kind itself and every kind descended from it; empty for no kind.
+    const std::vector<int>& family(int kind) const;
     const std::vector<std::unique_ptr<Instance>>& instances() const { return all_; }
     // Keeps the spatial index in step with an instance's position and mask.
     void touch(Instance& inst) { collision_.refresh(inst); }
@@ -125,7 +129,8 @@ private:
     std::vector<std::array<BoundHandler, kEventCount>> handlers_;
     std::vector<std::vector<int>> kinds_with_event_;  // per event, ascending kind numbers
     std::vector<std::vector<int>> family_;           // per kind: itself and every descendant kind
-    std::vector<std::vector<bool>> ancestry_;        // [object][kind]: object is kind or a child of it
+    std::vector<uint8_t> ancestry_;  // [object * kinds_ + kind]: the object is the kind or a child of it
+    size_t kinds_ = 0;
 
     std::vector<std::unique_ptr<Instance>> all_;      // creation order
     std::vector<std::vector<Instance*>> by_kind_;     // exact kind, creation order

@@ -56,6 +56,9 @@ struct Instance {
         float x = 0, y = 0;
         int mask = -1;
         double xscale = 0, yscale = 0, angle = 0;
+        // The mask's bounds as indexed; for an unrotated box they are the mask.
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool simple = false;
     } index_entry;
 
     std::array<Value, kInstanceSlots> vars{};

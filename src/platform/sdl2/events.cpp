@@ -90,9 +90,7 @@ constexpr PadAxis kPadAxes[] = {
     {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, gp_shoulderrb, true},
 };
 
-// While the motors run, the rumble is renewed this often with a little
-// longer to last, so it stops by itself if the game stops asking.
-constexpr std::chrono::milliseconds kRumbleRenew{50};
+// How long one request keeps the motors running; the game renews it every frame.
 constexpr Uint32 kRumbleMs = 100;
 
 }  // namespace
@@ -182,7 +180,7 @@ void SdlPlatform::pad_removed(SDL_JoystickID id, engine::Input& input) {
     SDL_GameControllerClose(pad_);
     pad_ = nullptr;
     pad_id_ = -1;
-    rumble_left_ = rumble_right_ = 0;
+    rumbling_ = false;
     release_pad(input);
     input.pad_connect(false);
     // Another pad still plugged in takes its place.
@@ -209,22 +207,15 @@ void SdlPlatform::pad_axis(int axis, int16_t value, engine::Input& input) const 
     }
 }
 
+// SDL passes only changes on to the pad; asking again for the same strength
+// extends the rumble, which stops by itself soon after the game stops asking.
 void SdlPlatform::vibrate(float left, float right) {
     if (!pad_) return;
     auto strength = [](float s) { return static_cast<uint16_t>(std::lround(std::clamp(s, 0.0f, 1.0f) * 0xFFFF)); };
     uint16_t l = strength(left), r = strength(right);
-    bool changed = l != rumble_left_ || r != rumble_right_;
-    rumble_left_ = l;
-    rumble_right_ = r;
-    Time now = std::chrono::steady_clock::now();
-    if (l == 0 && r == 0) {
-        if (changed) SDL_GameControllerRumble(pad_, 0, 0, 0);
-        return;
-    }
-    if (changed || now - rumble_sent_ >= kRumbleRenew) {
-        SDL_GameControllerRumble(pad_, l, r, kRumbleMs);
-        rumble_sent_ = now;
-    }
+    bool on = l != 0 || r != 0;
+    if (on || rumbling_) SDL_GameControllerRumble(pad_, l, r, on ? kRumbleMs : 0);
+    rumbling_ = on;
 }
 
 }  // namespace vintra::sdl2

@@ -74,8 +74,7 @@ private:
 
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID pad_id_ = -1;
-    uint16_t rumble_left_ = 0, rumble_right_ = 0;
-    Time rumble_sent_{};
+    bool rumbling_ = false;
 };
 
 }  // namespace vintra::sdl2
