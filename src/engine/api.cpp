@@ -28,6 +28,11 @@ ScriptEntry::ScriptEntry(const char* row_name, SourceLocation caller) {
 
 ScriptEntry::~ScriptEntry() { world().chain().leave(); }
 
+const Value& script_arg(int argc, const Value* argv, int i) {
+    static const Value kNone;
+    return i < argc ? argv[i] : kNone;
+}
+
 // ---- Instances -------------------------------------------------------------
 
 int instance_create(double x, double y, int kind) { return world().instance_create(x, y, kind); }

@@ -29,6 +29,9 @@ public:
     ScriptEntry& operator=(const ScriptEntry&) = delete;
 };
 
+// A script row's argument i, or no value past the last one given.
+const Value& script_arg(int argc, const Value* argv, int i);
+
 // ---- The global instance -------------------------------------------------
 extern Globals global;
 

@@ -87,38 +87,31 @@ bool culled_draw_visible(Instance& self, SourceLocation loc) {
 
 // ---- Rows ----------------------------------------------------------------------
 
-namespace {
-const Value& at(int argc, const Value* argv, int i) {
-    static const Value kNone;
-    return i < argc ? argv[i] : kNone;
-}
-}  // namespace
-
 Value* gml_Script_in_view_xy(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = in_view_xy(self, at(argc, argv, 0), at(argc, argv, 1), at(argc, argv, 2), at(argc, argv, 3),
-                         at(argc, argv, 4), at(argc, argv, 5), at(argc, argv, 6));
+    *result = in_view_xy(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1), script_arg(argc, argv, 2), script_arg(argc, argv, 3),
+                         script_arg(argc, argv, 4), script_arg(argc, argv, 5), script_arg(argc, argv, 6));
     return result;
 }
 
 Value* gml_Script_in_view(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = in_view(self, at(argc, argv, 0), at(argc, argv, 1), at(argc, argv, 2));
+    *result = in_view(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1), script_arg(argc, argv, 2));
     return result;
 }
 
 Value* gml_Script_in_view_c(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = in_view_c(self, at(argc, argv, 0), at(argc, argv, 1), at(argc, argv, 2), at(argc, argv, 3),
-                        at(argc, argv, 4));
+    *result = in_view_c(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1), script_arg(argc, argv, 2), script_arg(argc, argv, 3),
+                        script_arg(argc, argv, 4));
     return result;
 }
 
 Value* gml_Script_draw_in_view(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    draw_in_view(self, at(argc, argv, 0), at(argc, argv, 1), at(argc, argv, 2));
+    draw_in_view(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1), script_arg(argc, argv, 2));
     *result = Value();
     return result;
 }
 
 Value* gml_Script_time_decode(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = time_decode(self, at(argc, argv, 0));
+    *result = time_decode(self, script_arg(argc, argv, 0));
     return result;
 }
 

@@ -60,6 +60,8 @@ void SdlPlatform::open(int width, int height, int gui_width, int gui_height) {
                                std::max(width, 1), std::max(height, 1), flags);
     if (!window_) fail("cannot open the window");
     shown_caption_ = caption_;
+    // The game reads keys, never text: no input method between them and the game.
+    SDL_StopTextInput();
     frame_w_ = gui_width;
     frame_h_ = gui_height;
     measure_refresh();
