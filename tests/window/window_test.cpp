@@ -1,0 +1,80 @@
+// The game in a real SDL window on an X display (run under Xvfb): the window
+// opens at view 0's port and shows the dungeon room, and the keyboard, sent
+// through the X server, steers the player.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "asset_ids.h"
+#include "engine/draw.h"
+#include "engine/world.h"
+#include "engine_api/api.h"
+#include "platform/sdl2/sdl_platform.h"
+#include "run/registration.h"
+
+namespace vintra {
+namespace {
+
+using enum Var;
+
+void xdotool(const std::string& args) {
+    std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+TEST(Window, OpensOnTheDungeonAndTheKeyboardSteersThePlayer) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        sdl2::SdlPlatform platform;
+        engine::World w(register_game, platform, {engine::ClockMode::Real, 0});
+        w.start();
+        const engine::View& view = w.views()[0];
+        platform.open(static_cast<int>(view.port_w), static_cast<int>(view.port_h), w.renderer().gui_width(),
+                      w.renderer().gui_height());
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        EXPECT_EQ(ww, 1280);
+        EXPECT_EQ(wh, 720);
+
+        auto run_for = [&](std::chrono::milliseconds t) {
+            auto end = std::chrono::steady_clock::now() + t;
+            while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(w.frame());
+        };
+        // The floor is generated at full speed, then the room runs at 60 steps a second.
+        for (int i = 0; i < 200000 && of(obj_randun_controller)[gen_loading].get(); ++i) ASSERT_TRUE(w.frame());
+        ASSERT_EQ(w.room_speed(), 60);
+        EXPECT_EQ(w.room(), rm_randuntest);
+        run_for(std::chrono::milliseconds(200));
+
+        Instance& player = *w.first(obj_player);
+        const float x0 = player.x, y0 = player.y;
+        xdotool("search --sync --name Vintra windowfocus --sync");
+        xdotool("keydown Right");
+        run_for(std::chrono::milliseconds(300));
+        xdotool("keyup Right");
+        run_for(std::chrono::milliseconds(100));
+        const float x1 = player.x;
+        xdotool("keydown s");
+        run_for(std::chrono::milliseconds(300));
+        xdotool("keyup s");
+        run_for(std::chrono::milliseconds(100));
+        // Walls may stop the player early; any step at all shows the key arrived.
+        EXPECT_GE(x1, x0);
+        EXPECT_GE(player.y, y0);
+        EXPECT_TRUE(x1 > x0 || player.y > y0) << "the player did not move: " << x0 << "," << y0;
+        xdotool("key F4");
+        for (int i = 0; i < 120 && w.frame(); ++i) {
+        }
+    }
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace vintra
