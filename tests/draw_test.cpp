@@ -14,6 +14,8 @@ using enum Var;
 
 TEST(DrawStage, TilesAndInstancesInterleaveByDepth) {
     test::Game game;
+    game.quiet_presentation();
+    game.quiet({"gml_Object_obj_cu_bullet_Create_0", "gml_Object_obj_cu_bullet_Step_0"});
     auto& w = game.start();
     for (const auto& p : w.instances())
         if (p->object_index != obj_persistent && p->object_index != obj_randun_controller) instance_destroy(*p);

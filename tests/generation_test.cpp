@@ -241,6 +241,7 @@ TEST(Floor, NextFloorsReleaseWhatTheLastOneUsed) {
 
 TEST(Walls, DrawnOnlyInDebug) {
     test::Game game;
+    game.quiet_presentation();
     auto& w = game.start();
     for (int i = 0; i < 3000 && of(obj_randun_controller)[gen_loading].get(); ++i) w.frame();
     game.platform().draw_every_frame(true);

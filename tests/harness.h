@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ public:
                 return;
             }
         throw std::runtime_error("no row " + row);
+    }
+
+    // Makes rows do nothing, so that a test sees only the behaviour it is about.
+    void quiet(std::initializer_list<const char*> rows) {
+        for (const char* row : rows) replace(row, [](Instance&, Instance&) {});
+    }
+    // The camera, the lighting layer and the overlays stay out of the picture.
+    void quiet_presentation() {
+        quiet({"gml_Object_obj_camera_Create_0", "gml_Object_obj_camera_Alarm_0", "gml_Object_obj_camera_Step_0",
+               "gml_Object_obj_lighting_Create_0", "gml_Object_obj_lighting_Step_0",
+               "gml_Object_obj_lighting_Other_5", "gml_Object_obj_lighting_Draw_0",
+               "gml_Object_obj_controller_Draw_0", "gml_Object_obj_controller_Draw_64",
+               "gml_Object_obj_cursor_Draw_0", "gml_Object_obj_cursor_Draw_64"});
     }
 
     // Starts the run: rm_init, then the dungeon room.

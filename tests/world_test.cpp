@@ -26,7 +26,7 @@ TEST(Frame, StagesRunInOrderKindsAscendingAlarmsByIndex) {
     game.replace("gml_Object_obj_controller_Alarm_1", [](Instance& s, Instance&) { log(s, "alarm1"); });
     game.replace("gml_Object_obj_controller_Alarm_0", [](Instance& s, Instance&) { log(s, "alarm0"); });
     auto& w = game.start();
-    instance_create(0, 0, obj_cursor);
+    if (!instance_exists(obj_cursor)) instance_create(0, 0, obj_cursor);
     // Alarm 1 of the controller (14) and alarm 0 of the camera (16) both reach 0:
     // every alarm 0 runs before any alarm 1, the controller's before the camera's.
     test::the(obj_controller).alarm[1] = 1;
