@@ -31,9 +31,6 @@ void Clock::begin_frame(double room_speed) {
     }
     delta_ = frame_time_ - previous;
     work_started_ = mode_ == ClockMode::Real ? real_now() : frame_time_;
-}
-
-void Clock::end_frame() {
     int64_t second = frame_time_ / 1000000;
     if (second != second_) {
         // Frames completed in the previous whole second; 0 after a gap.
@@ -41,6 +38,9 @@ void Clock::end_frame() {
         frames_this_second_ = 0;
         second_ = second;
     }
+}
+
+void Clock::end_frame() {
     ++frames_this_second_;
     if (mode_ == ClockMode::Real) {
         int64_t work = real_now() - work_started_;

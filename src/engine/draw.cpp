@@ -69,8 +69,7 @@ void Renderer::draw_tiles(const Target& t, float left, float top, float right, f
     });
 }
 
-void Renderer::draw_frame(bool pixels) {
-    pixels_ = pixels;
+void Renderer::draw_frame() {
     Surface& app = *surfaces_[kApplicationSurface];
     const View& view = world_.views()[0];
     if (pixels_) app.clear(world_.room_asset().colour, 1);

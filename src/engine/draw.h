@@ -32,9 +32,15 @@ public:
 
     // Sizes the application surface to view 0 of the room just entered.
     void begin_room();
-    // The draw stage, then the draw GUI stage; with pixels off the handlers
-    // still run but nothing is rasterized.
-    void draw_frame(bool pixels);
+    // Whether this frame is rasterized; with pixels off the handlers still
+    // run but nothing is drawn.
+    void set_pixels(bool on) { pixels_ = on; }
+    // The draw stage, then the draw GUI stage.
+    void draw_frame();
+    void draw_frame(bool pixels) {
+        set_pixels(pixels);
+        draw_frame();
+    }
     // View 0 with the draw GUI layer over it, as the window shows it.
     const Image& frame_image() const { return frame_; }
 

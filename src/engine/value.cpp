@@ -61,7 +61,8 @@ double abs(double r) { return std::fabs(r); }
 double sign(double r) { return r > 0 ? 1.0 : (r < 0 ? -1.0 : 0.0); }
 double min(double a, double b) { return a < b ? a : b; }
 double max(double a, double b) { return a > b ? a : b; }
-double clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// The smaller of hi and the larger of v and lo: hi wins when it is below lo.
+double clamp(double v, double lo, double hi) { return min(hi, max(v, lo)); }
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
 double div(double a, double b, SourceLocation loc) {

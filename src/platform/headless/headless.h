@@ -25,6 +25,8 @@ public:
     const engine::Image& last_frame() const { return last_; }
     float vibration() const { return vibration_; }
     void vibrate(float left, float right) override { vibration_ = left > right ? left : right; }
+    void set_caption(const std::string& caption) override { caption_ = caption; }
+    const std::string& caption() const { return caption_; }
 
 private:
     std::vector<ScriptEvent> script_;
@@ -33,6 +35,7 @@ private:
     bool draw_every_frame_ = false;
     engine::Image last_;
     float vibration_ = 0;
+    std::string caption_;
 };
 
 struct Options {
