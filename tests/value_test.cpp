@@ -84,6 +84,7 @@ TEST(Geometry, DirectionsDistancesAndDifferences) {
         {1, 0, 0}, {1, -1, 45}, {0, -1, 90}, {-1, -1, 135}, {-1, 0, 180}, {-1, 1, 225}, {0, 1, 270}, {1, 1, 315},
     };
     for (const auto& d : dirs) EXPECT_EQ(point_direction(0, 0, d.h, d.v), d.deg);
+    EXPECT_FALSE(std::signbit(point_direction(0, 0, 1, 0)));  // 0, not -0
     EXPECT_EQ(point_direction(5, 5, 5, 5), 0);
     EXPECT_FLOAT_EQ(point_distance(0, 0, 3, 4), 5);
 

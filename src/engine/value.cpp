@@ -127,7 +127,7 @@ float point_direction(double x1, double y1, double x2, double y2) {
     if (dx == 0 && dy == 0) return 0;
     double a = std::atan2(-dy, dx) / kRad;
     if (a < 0) a += 360;
-    float f = static_cast<float>(a);
+    float f = static_cast<float>(a) + 0.0f;  // no -0 for a point straight right
     return f >= 360.0f ? 0.0f : f;
 }
 
