@@ -4,8 +4,8 @@
 // generated floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
-#include <functional>
 
 #include "asset_ids.h"
 #include "harness.h"
@@ -206,22 +206,24 @@ struct Changed {
     int top_left = INT_MAX, top_right = -1, bottom_left = INT_MAX;
 };
 Changed changed(const engine::Image& a, const engine::Image& b) {
+    auto differs = [&](int x, int y) {
+        if (y < 0 || y >= a.height) return false;
+        size_t i = static_cast<size_t>(y * a.width + x);
+        return a.pixels[i] != b.pixels[i];
+    };
     Changed c;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.pixels[static_cast<size_t>(y * a.width + x)] != b.pixels[static_cast<size_t>(y * b.width + x)]) {
+            if (differs(x, y)) {
                 c.top = std::min(c.top, y);
                 c.bottom = std::max(c.bottom, y);
             }
     for (int x = 0; x < a.width; ++x) {
-        auto differs = [&](int y) {
-            return y >= 0 && a.pixels[static_cast<size_t>(y * a.width + x)] != b.pixels[static_cast<size_t>(y * b.width + x)];
-        };
-        if (differs(c.top)) {
+        if (differs(x, c.top)) {
             c.top_left = std::min(c.top_left, x);
             c.top_right = std::max(c.top_right, x);
         }
-        if (differs(c.bottom)) c.bottom_left = std::min(c.bottom_left, x);
+        if (differs(x, c.bottom)) c.bottom_left = std::min(c.bottom_left, x);
     }
     return c;
 }

@@ -2,7 +2,6 @@
 // moving the player's mask (12 x 6, from x - 6 to x + 5 and y - 6 to y - 1).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "actors/actors.h"
@@ -89,7 +88,8 @@ TEST(WallEscape, ProbesRingsCounterClockwiseFromTheRoundedStart) {
         {"free only to the lower right", {{32, 32}, {32, 64}, {64, 32}, {96, 32}}, 69.3f, 68.8f, 69 + kDiag,
          69 + kDiag, 2},
         // Inside a 3 x 3 block of walls the first free probe is straight up, on ring 48.
-        {"buried deep", {{64, 64}, {96, 64}, {128, 64}, {64, 96}, {96, 96}, {128, 96}, {64, 128}, {96, 128}, {128, 128}},
+        {"buried deep",
+         {{64, 64}, {96, 64}, {128, 64}, {64, 96}, {96, 96}, {128, 96}, {64, 128}, {96, 128}, {128, 128}},
          112, 112, 112, 64, 48},
     };
     for (const auto& c : cases) {

@@ -3,11 +3,10 @@
 // restart input; and a walk across a generated floor.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <set>
+#include <vector>
 
-#include "actors/actors.h"
 #include "asset_ids.h"
 #include "harness.h"
 
@@ -21,8 +20,9 @@ constexpr int kW = 87, kA = 65, kS = 83, kD = 68;
 void stand_still(Instance&, Instance&) {}
 
 // The dungeon room with the generator gone (an open room, generation over),
-// skeletons and bullets that stand where they are put, and the input held
-// from one frame to the next as the test says.
+// skeletons and bullets that stand where they are put, a camera that leaves
+// the combat feedback as the player wrote it, and the input held from one
+// frame to the next as the test says.
 struct Room {
     test::Game game;
     engine::World* w = nullptr;
@@ -31,7 +31,8 @@ struct Room {
     explicit Room(bool generate = false, int64_t seed = 0, std::vector<headless::ScriptEvent> script = {}) {
         for (const char* row : {"gml_Object_obj_skeleton_Create_0", "gml_Object_obj_skeleton_Step_0",
                                 "gml_Object_obj_skeleton_Alarm_0", "gml_Object_obj_skeleton_Alarm_1",
-                                "gml_Object_obj_cu_bullet_Create_0", "gml_Object_obj_cu_bullet_Step_0"})
+                                "gml_Object_obj_cu_bullet_Create_0", "gml_Object_obj_cu_bullet_Step_0",
+                                "gml_Object_obj_camera_Step_0"})
             game.replace(row, stand_still);
         w = &game.start(seed, std::move(script));
         if (!generate) {
@@ -52,6 +53,25 @@ struct Room {
     }
     Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
 };
+
+TEST(PlayerCreate, TakesTheRunStateAndMakesItsSwordOnlyWhenNoneExists) {
+    Room room;
+    Instance& first = room.player();
+    ASSERT_EQ(room.w->count(obj_sword), 1);
+    EXPECT_EQ(test::the(obj_player_shadow).x, first.x);
+    EXPECT_EQ(test::the(obj_player_shadow).y, first.y);
+    of(obj_persistent)[hp] = 9;
+    of(obj_persistent)[flowers] = 2;
+    of(obj_persistent)[floors] = 3;
+    Instance& p = room.put(obj_player, 500, 500);
+    EXPECT_EQ(p[hp].real(), 9);
+    EXPECT_EQ(p[flowers].real(), 2);
+    EXPECT_EQ(p[floors].real(), 3);
+    EXPECT_EQ(p[move_direction].real(), -1);
+    EXPECT_EQ(p.image_speed, 0.15);
+    EXPECT_EQ(room.w->count(obj_sword), 1);
+    EXPECT_EQ(room.w->count(obj_player_shadow), 2);
+}
 
 TEST(PlayerInput, EverySourceGivesItsDirectionAndOppositesCancel) {
     struct Case {

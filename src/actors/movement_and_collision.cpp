@@ -2,6 +2,7 @@
 // backed out of whatever it ran into, a 45-degree slide along a wall with the
 // distance left, and a last search for a free spot if the actor is still stuck.
 // The scripts keep nothing between calls but the actor's position.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/actors.h"
@@ -136,25 +137,20 @@ Value wall_escape(Instance& self, const Value& kind, const Value& step, SourceLo
 
 // ---- Rows ----------------------------------------------------------------------
 
-namespace {
-const Value& arg(int argc, const Value* argv, int i) {
-    static const Value kNone;
-    return i < argc ? argv[i] : kNone;
-}
-}  // namespace
-
 Value* gml_Script_movement_and_collision(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = movement_and_collision(self, arg(argc, argv, 0), arg(argc, argv, 1), arg(argc, argv, 2));
+    *result = movement_and_collision(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1),
+                                     script_arg(argc, argv, 2));
     return result;
 }
 
 Value* gml_Script_wall_escape(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = wall_escape(self, arg(argc, argv, 0), arg(argc, argv, 1));
+    *result = wall_escape(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1));
     return result;
 }
 
 Value* gml_Script_place_meeting_round(Instance& self, Instance&, Value* result, int argc, const Value* argv) {
-    *result = place_meeting_round(self, arg(argc, argv, 0), arg(argc, argv, 1), arg(argc, argv, 2));
+    *result = place_meeting_round(self, script_arg(argc, argv, 0), script_arg(argc, argv, 1),
+                                  script_arg(argc, argv, 2));
     return result;
 }
 

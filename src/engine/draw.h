@@ -37,10 +37,6 @@ public:
     void set_pixels(bool on) { pixels_ = on; }
     // The draw stage, then the draw GUI stage.
     void draw_frame();
-    void draw_frame(bool pixels) {
-        set_pixels(pixels);
-        draw_frame();
-    }
     // View 0 with the draw GUI layer over it, as the window shows it.
     const Image& frame_image() const { return frame_; }
 

@@ -334,13 +334,20 @@ void World::advance_animation() {
     }
 }
 
+// Speed and direction first, then one step along a path being followed,
+// which turns the direction to the heading of that step.
 void World::move_instances() {
     for (auto& p : all_) {
         Instance& inst = *p;
-        if (inst.destroyed || inst.speed == 0) continue;
-        inst.x += lengthdir_x(inst.speed, inst.direction);
-        inst.y += lengthdir_y(inst.speed, inst.direction);
-        collision_.refresh(inst);
+        if (inst.destroyed) continue;
+        bool moved = false;
+        if (inst.speed != 0) {
+            inst.x += lengthdir_x(inst.speed, inst.direction);
+            inst.y += lengthdir_y(inst.speed, inst.direction);
+            moved = true;
+        }
+        if (inst.path_index >= 0 && paths_.follow(inst)) moved = true;
+        if (moved) collision_.refresh(inst);
     }
 }
 
@@ -361,6 +368,9 @@ bool World::frame() {
     platform_.poll(number, input_);
     if (platform_.close_requested()) request(RoomRequest::GameEnd);
     clock_.begin_frame(room_speed_);
+    // Decided before the steps: surfaces painted in a step handler belong to this frame's picture.
+    const bool pixels = platform_.wants_pixels(number);
+    renderer_->set_pixels(pixels);
 
     // Each stage runs unless a room request is pending: the rest of the step,
     // its drawing included, is skipped.
@@ -373,8 +383,7 @@ bool World::frame() {
     if (go_on()) run_stage(Event::EndStep);
     remove_destroyed();
     if (go_on()) {
-        bool pixels = platform_.wants_pixels(number);
-        renderer_->draw_frame(pixels);
+        renderer_->draw_frame();
         remove_destroyed();
         if (pixels) platform_.present(number, renderer_->frame_image());
     }

@@ -18,6 +18,7 @@
 #include "engine/errors.h"
 #include "engine/input.h"
 #include "engine/mp_grid.h"
+#include "engine/paths.h"
 #include "engine/tiles.h"
 #include "engine_api/registration.h"
 
@@ -91,6 +92,7 @@ public:
     Collision& collision() { return collision_; }
     Tiles& tiles() { return tiles_; }
     MpGrids& grids() { return grids_; }
+    Paths& paths() { return paths_; }
     Clock& clock() { return clock_; }
     Input& input() { return input_; }
     std::mt19937& random() { return random_; }
@@ -151,6 +153,7 @@ private:
     Collision collision_;
     Tiles tiles_;
     MpGrids grids_;
+    Paths paths_;
     Clock clock_;
     Input input_;
     std::mt19937 random_;

@@ -42,6 +42,9 @@ struct Instance {
     double speed = 0;
     double direction = 0;
     int path_index = -1;
+    // The path being followed: pixels travelled along it and pixels per step.
+    double path_distance = 0;
+    double path_speed = 0;
     bool visible = true;
     bool solid = false;
     bool persistent = false;
