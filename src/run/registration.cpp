@@ -23,12 +23,9 @@
 namespace vintra {
 namespace {
 
-// Rows whose behaviour is not part of the game yet.
+// The controller's two alarm rows: nothing the game draws, shows or reads
+// depends on them, so they do nothing.
 void empty_handler(Instance&, Instance&) {}
-Value* empty_script(Instance&, Instance&, Value* result, int, const Value*) {
-    *result = Value();
-    return result;
-}
 
 // Scripts first, in script order; then the handlers by object kind in object
 // order, each kind's events as create, alarms, step, room or game end, draw.
