@@ -98,9 +98,12 @@ void Renderer::draw_frame() {
             ++layer;
         }
     };
+    std::vector<Instance*>& gui = gui_order_;
+    gui.clear();
     for (Instance* inst : order) {
         flush_layers(inst->depth);
         if (inst->destroyed) continue;
+        if (world_.has_handler(inst->object_index, Event::DrawGui)) gui.push_back(inst);
         if (world_.has_handler(inst->object_index, Event::Draw))
             world_.run_event(*inst, Event::Draw, *inst);
         else
@@ -121,9 +124,8 @@ void Renderer::draw_frame() {
                      static_cast<float>(gh) / static_cast<float>(app.height()), 0xFFFFFF, 1, copy);
     }
     in_gui_ = true;
-    for (Instance* inst : order)
-        if (!inst->destroyed && world_.has_handler(inst->object_index, Event::DrawGui))
-            world_.run_event(*inst, Event::DrawGui, *inst);
+    for (Instance* inst : gui)
+        if (!inst->destroyed) world_.run_event(*inst, Event::DrawGui, *inst);
     in_gui_ = false;
     target_stack_.clear();
     if (pixels_) {

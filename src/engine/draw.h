@@ -67,7 +67,8 @@ private:
     bool pixels_ = true;
     bool in_gui_ = false;
     Image frame_;
-    std::vector<Instance*> order_;
+    std::vector<Instance*> order_;      // this frame's draw order
+    std::vector<Instance*> gui_order_;  // those of them with a draw GUI handler
     std::unordered_map<int, std::unique_ptr<Surface>> surfaces_;
     int next_surface_ = 1;
     std::vector<int> target_stack_;
