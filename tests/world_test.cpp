@@ -181,6 +181,29 @@ TEST(Instances, ThroughAKindReadsTheFirstAndWritesAll) {
     }
 }
 
+TEST(RunState, PlayTimeClockReadsHoursMinutesSecondsAndStopsAtDeath) {
+    test::Game game;
+    auto& w = game.start();
+    Instance& run = test::the(obj_persistent);
+    struct Case { double seconds, hrs, min, sec; } cases[] = {{3725, 1, 2, 5}, {59.9, 0, 0, 59}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        // The next frame reads the clock a frame later (1/60 s): still within the same second.
+        run[get_timer_old] = get_timer() - c.seconds * 1000000;
+        w.frame();
+        EXPECT_EQ(run[phrs], c.hrs) << c.seconds;
+        EXPECT_EQ(run[pmin], c.min) << c.seconds;
+        EXPECT_EQ(run[psec], c.sec) << c.seconds;
+    }
+    run[get_timer_old] = get_timer() - 90e6;
+    w.frame();
+    const double stopped = run[per_timer].real();
+    test::the(obj_player)[hp] = 0;
+    game.frames(120);
+    EXPECT_EQ(run[per_timer], stopped);
+    EXPECT_EQ(run[pmin], 1);
+    EXPECT_EQ(run[psec], 30);
+}
+
 int g_error_line = 0;
 
 TEST(Errors, RunTimeErrorPrintsTheChainAndEndsWithStatusOne) {
