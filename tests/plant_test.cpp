@@ -302,6 +302,20 @@ TEST(MoveBounceSolid, TurnsBackThePartsOfTheMotionThatWouldMeetASolid) {
     }
     Instance& mover = g.put(obj_cu_bullet, 520, 520);
     EXPECT_THROW(move_bounce_solid(mover, true), engine::RuntimeError);
+
+    // Standing in a solid, it is put back where the step found it before the bounce.
+    int wall = instance_create(544, 512, obj_wall);
+    mover.xprevious = 520;
+    mover.yprevious = 520;
+    mover.x = 550;
+    mover.y = 520;
+    mover.speed = 2;
+    mover.direction = 180;
+    move_bounce_solid(mover, false);
+    EXPECT_EQ(mover.x, 520);
+    EXPECT_EQ(mover.y, 520);
+    EXPECT_NEAR(mover.direction, 180, 1e-4);
+    instance_destroy(*instance_by_id(wall));
 }
 
 }  // namespace

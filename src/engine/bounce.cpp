@@ -8,6 +8,11 @@ namespace vintra {
 
 void move_bounce_solid(Instance& self, bool advanced) {
     if (advanced) engine::raise("move_bounce_solid: the advanced bounce is not available");
+    // Standing in a solid, the instance goes back to where the step found it.
+    if (!place_free(self, self.x, self.y)) {
+        self.x = self.xprevious;
+        self.y = self.yprevious;
+    }
     float hspeed = lengthdir_x(self.speed, self.direction);
     float vspeed = lengthdir_y(self.speed, self.direction);
     if (hspeed == 0 && vspeed == 0) return;

@@ -128,8 +128,8 @@ int World::instance_create(double x, double y, int kind) {
     Instance& inst = *owned;
     inst.id = next_id_++;
     inst.object_index = kind;
-    inst.x = static_cast<float>(x);
-    inst.y = static_cast<float>(y);
+    inst.x = inst.xprevious = static_cast<float>(x);
+    inst.y = inst.yprevious = static_cast<float>(y);
     inst.depth = obj.depth;
     inst.sprite_index = obj.sprite;
     inst.mask_index = obj.mask;
@@ -318,10 +318,14 @@ void World::run_alarms() {
     }
 }
 
+// The start of a step: every instance remembers where it stands and its
+// animation moves on.
 void World::advance_animation() {
     for (auto& p : all_) {
         Instance& inst = *p;
         if (inst.destroyed) continue;
+        inst.xprevious = inst.x;
+        inst.yprevious = inst.y;
         const SpriteAsset* s = sprite(inst.sprite_index);
         if (!s) continue;
         double n = static_cast<double>(s->frames.size());

@@ -29,6 +29,8 @@ struct Instance {
 
     // Built-in properties. Positions are single precision.
     float x = 0, y = 0;
+    // Where the instance stood when the step began.
+    float xprevious = 0, yprevious = 0;
     double depth = 0;
     int sprite_index = -1;
     int mask_index = -1;
