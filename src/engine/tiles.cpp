@@ -25,7 +25,7 @@ void TileLayer::tile_buckets(const Tile& t, int& x0, int& y0, int& x1, int& y1) 
                  y0, x1, y1);
 }
 
-void TileLayer::add(const Tile& t) {
+uint32_t TileLayer::add(const Tile& t) {
     uint32_t pos;
     if (!free_.empty()) {
         pos = free_.back();
@@ -35,18 +35,15 @@ void TileLayer::add(const Tile& t) {
         pos = static_cast<uint32_t>(tiles_.size());
         tiles_.push_back(t);
     }
-    where_[t.id] = pos;
     ++live_;
     int x0, y0, x1, y1;
     tile_buckets(t, x0, y0, x1, y1);
     for (int by = y0; by <= y1; ++by)
         for (int bx = x0; bx <= x1; ++bx) buckets_[static_cast<size_t>(by * buckets_x_ + bx)].push_back(pos);
+    return pos;
 }
 
-bool TileLayer::remove(int id) {
-    auto it = where_.find(id);
-    if (it == where_.end()) return false;
-    uint32_t pos = it->second;
+void TileLayer::remove_at(uint32_t pos) {
     Tile& t = tiles_[pos];
     int x0, y0, x1, y1;
     tile_buckets(t, x0, y0, x1, y1);
@@ -57,9 +54,7 @@ bool TileLayer::remove(int id) {
         }
     t.live = false;
     free_.push_back(pos);
-    where_.erase(it);
     --live_;
-    return true;
 }
 
 const Tile* TileLayer::find(float x, float y) const {
@@ -79,7 +74,7 @@ void Tiles::reset(int room_width, int room_height) {
     room_w_ = room_width;
     room_h_ = room_height;
     layers_.clear();
-    layer_of_.clear();
+    where_.clear();
 }
 
 int Tiles::add(int background, int left, int top, int width, int height, float x, float y, double depth) {
@@ -95,8 +90,7 @@ int Tiles::add(int background, int left, int top, int width, int height, float x
     t.depth = depth;
     auto it = layers_.find(depth);
     if (it == layers_.end()) it = layers_.emplace(depth, TileLayer(depth, room_w_, room_h_)).first;
-    it->second.add(t);
-    layer_of_[t.id] = depth;
+    where_[t.id] = {&it->second, it->second.add(t)};
     return t.id;
 }
 
@@ -108,13 +102,12 @@ int Tiles::find(double depth, float x, float y) const {
 }
 
 void Tiles::remove(int id) {
-    auto it = layer_of_.find(id);
-    if (it == layer_of_.end()) return;
-    auto layer = layers_.find(it->second);
-    layer_of_.erase(it);
-    if (layer == layers_.end()) return;
-    layer->second.remove(id);
-    if (layer->second.live_count() == 0) layers_.erase(layer);
+    auto it = where_.find(id);
+    if (it == where_.end()) return;
+    TileLayer* layer = it->second.layer;
+    layer->remove_at(it->second.place);
+    where_.erase(it);
+    if (layer->live_count() == 0) layers_.erase(layer->depth());
 }
 
 std::vector<Tile> Tiles::all() const {

@@ -23,8 +23,9 @@ struct Tile {
 class TileLayer {
 public:
     TileLayer(double depth, int room_width, int room_height);
-    void add(const Tile& t);
-    bool remove(int id);
+    // Adds a tile; returns its place in the layer, which stays until it is removed.
+    uint32_t add(const Tile& t);
+    void remove_at(uint32_t place);
     // The earliest-added live tile covering (x, y), or null.
     const Tile* find(float x, float y) const;
     // Live tiles in the order they were added.
@@ -45,7 +46,6 @@ private:
     int buckets_x_, buckets_y_;
     std::vector<Tile> tiles_;                      // a removed tile's place is reused
     std::vector<uint32_t> free_;                   // places of removed tiles
-    std::unordered_map<int, uint32_t> where_;      // id -> place in tiles_
     std::vector<std::vector<uint32_t>> buckets_;   // places in tiles_
     size_t live_ = 0;
 };
@@ -64,7 +64,11 @@ private:
     int room_w_ = 0, room_h_ = 0;
     int next_id_ = 10000001;
     std::map<double, TileLayer, std::greater<double>> layers_;
-    std::unordered_map<int, double> layer_of_;  // id -> depth
+    struct Place {
+        TileLayer* layer;
+        uint32_t place;
+    };
+    std::unordered_map<int, Place> where_;  // id -> its layer and place there
 };
 
 template <typename F>
