@@ -74,6 +74,19 @@ TEST(MovementAndCollision, MovesSlidesAndStopsAgainstWallBlocks) {
     }
 }
 
+// The first probe's point is summed in double precision before it is
+// rounded: in single precision 1002.2070923 - 0.7071068 becomes 1001.5 and
+// rounds to 1002, a free row, where the true sum rounds to 1001, which meets
+// the block above. Blocked at once, the actor slides right instead of moving.
+TEST(MovementAndCollision, TheFirstProbeRoundsTheExactSum) {
+    Fixture f({{480, 964}});
+    f.actor->x = 500;
+    f.actor->y = 1002.20709228515625f;
+    EXPECT_EQ(movement_and_collision(*f.actor, 45, 2.5, obj_wall), 0);
+    EXPECT_FLOAT_EQ(f.actor->x, 502.5f);
+    EXPECT_FLOAT_EQ(f.actor->y, 1002.20709228515625f);
+}
+
 TEST(WallEscape, ProbesRingsCounterClockwiseFromTheRoundedStart) {
     struct Case {
         const char* what;

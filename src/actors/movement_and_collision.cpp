@@ -60,7 +60,10 @@ Value movement_and_collision(Instance& self, const Value& direction, const Value
     double remaining = spd;
     Value result = 0;
 
-    if (place_meeting_round(self, self.x + lengthdir_x(kUnitStep, dir), self.y + lengthdir_y(kUnitStep, dir), kind)) {
+    // Probe points are summed in double precision, as the game's arithmetic is;
+    // only positions and lengthdir results are single precision.
+    if (place_meeting_round(self, double{self.x} + lengthdir_x(kUnitStep, dir),
+                            double{self.y} + lengthdir_y(kUnitStep, dir), kind)) {
         collided = true;
     } else {
         self.x += lengthdir_x(spd, dir);
@@ -77,8 +80,8 @@ Value movement_and_collision(Instance& self, const Value& direction, const Value
         self.x = static_cast<float>(round(self.x));
         self.y = static_cast<float>(round(self.y));
         auto side_free = [&](double d) {
-            return !place_meeting_round(self, self.x + lengthdir_x(kUnitStep, d), self.y + lengthdir_y(kUnitStep, d),
-                                        kind);
+            return !place_meeting_round(self, double{self.x} + lengthdir_x(kUnitStep, d),
+                                        double{self.y} + lengthdir_y(kUnitStep, d), kind);
         };
         bool slid = false;
         if (side_free(dir + kSlideAngle)) {

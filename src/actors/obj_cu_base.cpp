@@ -129,8 +129,8 @@ void obj_cu_fruit_Step_0(Instance& self, Instance& other) {
 
 // One shot, outward from the rim along the line 110 degrees round from the fruit's angle.
 void obj_cu_fruit_Alarm_0(Instance& self, Instance& other) {
-    double bx = self.x + lengthdir_x(kRim, self.image_angle + kRimAngle);
-    double by = self.y + lengthdir_y(kRim, self.image_angle + kRimAngle);
+    double bx = double{self.x} + lengthdir_x(kRim, self.image_angle + kRimAngle);
+    double by = double{self.y} + lengthdir_y(kRim, self.image_angle + kRimAngle);
     int bullet = instance_create(bx, by, obj_cu_bullet);
     with(bullet, [&](Instance& b) {
         b[parent] = self.id;
