@@ -61,6 +61,15 @@ TEST(DrawStage, TilesAndInstancesInterleaveByDepth) {
     EXPECT_EQ(got.pixels[static_cast<size_t>(80 * got.width + 96)], ts.pixels[static_cast<size_t>(48 * ts.width + 48)]);
 }
 
+TEST(DrawStage, DrawSelfWithoutASpriteIsARunTimeError) {
+    test::Game game;
+    game.replace("gml_Object_obj_wall_Draw_0", [](Instance& self, Instance&) { draw_self(self); });
+    auto& w = game.start();
+    Instance& wall = *instance_by_id(instance_create(0, 0, obj_wall));
+    wall.sprite_index = -1;
+    EXPECT_THROW(w.frame(), engine::RuntimeError);
+}
+
 TEST(DrawStage, MissingSpriteIsARunTimeError) {
     test::Game game;
     game.replace("gml_Object_obj_wall_Draw_0", [](Instance& self, Instance&) { draw_sprite(9999, 0, 0, 0); });

@@ -106,8 +106,8 @@ void Renderer::draw_frame() {
         if (world_.has_handler(inst->object_index, Event::DrawGui)) gui.push_back(inst);
         if (world_.has_handler(inst->object_index, Event::Draw))
             world_.run_event(*inst, Event::Draw, *inst);
-        else
-            draw_self(*inst);
+        else if (inst->sprite_index >= 0)
+            draw_self(*inst);  // the engine's own drawing of a visible instance with a sprite
     }
     flush_layers(-1e300);
     target_stack_.clear();

@@ -38,10 +38,9 @@ BlendFactor factor(int f) {
 
 }  // namespace
 
-void draw_self(Instance& self) {
-    if (self.sprite_index < 0) return;
+void draw_self(Instance& self, SourceLocation loc) {
     draw_sprite_ext(self.sprite_index, self.image_index, self.x, self.y, self.image_xscale, self.image_yscale,
-                    self.image_angle, self.image_blend, self.image_alpha);
+                    self.image_angle, self.image_blend, self.image_alpha, loc);
 }
 
 void draw_sprite(int sprite, double frame, double x, double y, SourceLocation loc) {

@@ -221,7 +221,7 @@ void window_set_cursor(int cursor);
 
 // ---- Drawing -----------------------------------------------------------------
 // Draw state is global: it stays as the last handler left it.
-void draw_self(Instance& self);
+void draw_self(Instance& self, SourceLocation loc = SourceLocation::current());
 void draw_sprite(int sprite, double frame, double x, double y,
                  SourceLocation loc = SourceLocation::current());
 void draw_sprite_ext(int sprite, double frame, double x, double y, double xscale, double yscale,
