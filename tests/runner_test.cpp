@@ -92,6 +92,14 @@ TEST(Runner, DumpEveryWritesOneObjectPerLine) {
     std::vector<int> frames;
     for (std::string line; std::getline(lines, line);) frames.push_back(nlohmann::json::parse(line)["frame"]);
     EXPECT_EQ(frames, (std::vector<int>{5, 10}));
+
+    // A game that ends early (F4 in frame 7) leaves its last frame in the dump too.
+    std::string quit = write("quit.txt", "7 key_down vk_f4\n");
+    ASSERT_EQ(vintra("--headless --frames 20 --dump-every 5 --input " + quit + " --dump " + dump).status, 0);
+    std::istringstream again(slurp(dump));
+    frames.clear();
+    for (std::string line; std::getline(again, line);) frames.push_back(nlohmann::json::parse(line)["frame"]);
+    EXPECT_EQ(frames, (std::vector<int>{5, 7}));
 }
 
 TEST(Runner, BadArgumentsFilesAndLinesExitTwoWithOneLine) {

@@ -32,8 +32,12 @@ void carve(Instance& self, double k) {
     // Grass on every fourth cell: a cell just carved has no floor tile yet,
     // its marker lays one at its first step.
     self[tile] = tile_layer_find(10000, x, y);
-    if (self[tile] == -1 && mod(k, 4) == 0)
-        tile_add(ts_grass, choose({0, 32}).real(), choose({0, 32}).real(), 32, 32, x, y, 9999);
+    if (self[tile] == -1 && mod(k, 4) == 0) {
+        // The left of the source cell is chosen before its top.
+        double left_of_cell = choose({0, 32}).real();
+        double top_of_cell = choose({0, 32}).real();
+        tile_add(ts_grass, left_of_cell, top_of_cell, 32, 32, x, y, 9999);
+    }
 
     if (k > 2 && !instance_exists(obj_ladder_down)) instance_create(x, y, obj_ladder_down);
 

@@ -139,9 +139,12 @@ int run_headless(const Options& o, RegisterFunction register_game) {
     try {
         engine::World world(register_game, platform, {engine::ClockMode::Virtual, o.seed});
         world.start();
-        while (world.frames_run() < o.frames && world.frame()) {
-            if (o.dump_every > 0 && world.frames_run() % o.dump_every == 0)
-                dump << dump_world(world).dump() << "\n";
+        while (world.frames_run() < o.frames) {
+            bool more = world.frame();
+            // Every K frames, and the last frame that ran when the game ends early.
+            bool on_grid = o.dump_every > 0 && world.frames_run() % o.dump_every == 0;
+            if (o.dump_every > 0 && (on_grid || !more)) dump << dump_world(world).dump() << "\n";
+            if (!more) break;
         }
         if (!o.dump.empty() && o.dump_every == 0) dump << dump_world(world).dump() << "\n";
         dump.flush();
