@@ -90,6 +90,34 @@ TEST(Walker, OneRollDecidesSkeletonFlowerAndPlant) {
     }
 }
 
+TEST(Walker, GrassCellLeftIsChosenBeforeItsTop) {
+    // A seed whose draws give the roll 50, then a left and a top that differ.
+    auto pick = [](std::mt19937& g) { return static_cast<double>(g()) / 4294967296.0 * 2 < 1 ? 0 : 32; };
+    uint32_t seed = 0;
+    int want_left = 0, want_top = 0;
+    for (;; ++seed) {
+        std::mt19937 g(seed);
+        if (static_cast<int>(static_cast<double>(g()) / 4294967296.0 * 101) != 50) continue;
+        want_left = pick(g);
+        want_top = pick(g);
+        if (want_left != want_top) break;
+    }
+    Bench b;
+    Instance& walker = *instance_by_id(instance_create(0, 0, obj_floor_handler));
+    walker.x = 640;
+    walker.y = 640;
+    walker[floors_placed] = 0;
+    b.w->clock().start(engine::ClockMode::Virtual, seed);
+    obj_floor_handler_Step_0(walker, walker);
+    int grass = tile_layer_find(9999, 640, 640);
+    ASSERT_NE(grass, -1);
+    for (const auto& t : b.w->tiles().all())
+        if (t.id == grass) {
+            EXPECT_EQ(t.left, want_left);
+            EXPECT_EQ(t.top, want_top);
+        }
+}
+
 TEST(Walker, DownLadderFromTheFourthCellToStrictlyFartherCells) {
     Bench b;
     Instance& player = test::the(obj_player);
