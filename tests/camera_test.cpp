@@ -17,8 +17,6 @@ namespace {
 
 using enum Var;
 
-void nothing(Instance&, Instance&) {}
-
 // The dungeon room with generation over, and the cursor and the sword's aim
 // anchor standing where a test puts them.
 struct Camera {
@@ -26,14 +24,11 @@ struct Camera {
     engine::World* w = nullptr;
 
     explicit Camera(std::initializer_list<const char*> silenced = {}) {
-        for (const char* row : {"gml_Object_obj_cursor_Step_1", "gml_Object_obj_cursor_Step_0",
-                                "gml_Object_obj_sword_Step_0"})
-            game.replace(row, nothing);
-        for (const char* row : silenced) game.replace(row, nothing);
+        game.quiet({"gml_Object_obj_cursor_Step_1", "gml_Object_obj_cursor_Step_0",
+                                "gml_Object_obj_sword_Step_0"});
+        game.quiet(silenced);
         w = &game.start();
-        with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-        of(obj_randun_controller)[gen_loading] = 0;
-        room_speed(60);
+        test::end_generation();
         if (!instance_exists(obj_cursor)) instance_create(0, 0, obj_cursor);
     }
     Instance& camera() { return test::the(obj_camera); }

@@ -18,8 +18,6 @@ namespace {
 
 using enum Var;
 
-void nothing(Instance&, Instance&) {}
-
 // The dungeon room with the generation flags, the player's health and the
 // focus light's radius in the test's hands.
 struct Flow {
@@ -27,9 +25,8 @@ struct Flow {
     engine::World* w = nullptr;
 
     Flow() {
-        for (const char* row : {"gml_Object_obj_randun_controller_Step_0", "gml_Object_obj_floor_handler_Create_0",
-                                "gml_Object_obj_floor_handler_Step_0", "gml_Object_obj_lighting_Step_0"})
-            game.replace(row, nothing);
+        game.quiet({"gml_Object_obj_randun_controller_Step_0", "gml_Object_obj_floor_handler_Create_0",
+                                "gml_Object_obj_floor_handler_Step_0", "gml_Object_obj_lighting_Step_0"});
         w = &game.start();
     }
     Instance& controller() { return test::the(obj_controller); }

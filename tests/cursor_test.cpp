@@ -28,9 +28,7 @@ struct Pointer {
     explicit Pointer(HandlerCode camera_step = nothing) {
         game.replace("gml_Object_obj_camera_Step_0", camera_step);
         w = &game.start();
-        with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-        of(obj_randun_controller)[gen_loading] = 0;
-        room_speed(60);
+        test::end_generation();
         gamepad_set_axis_deadzone(0, 0.2);
         input().pad_connect(true);
         if (!instance_exists(obj_cursor)) instance_create(mouse_x(), mouse_y(), obj_cursor);

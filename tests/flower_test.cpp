@@ -36,7 +36,6 @@ struct Room {
         room_speed(60);
     }
     void generating(bool on) { of(obj_randun_controller)[gen_loading] = on ? 1 : 0; }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
     std::vector<Instance*> all(int kind) {
         std::vector<Instance*> list;
         w->collect(kind, list);
@@ -62,7 +61,7 @@ TEST(Flower, OnlyARollAbove97MakesTheHpFlower) {
     for (const auto& c : cases) {
         Room r;
         r.steer_next_roll(c.roll);
-        Instance& f = r.put(obj_flower, 1000, 1000);
+        Instance& f = test::put(obj_flower, 1000, 1000);
         EXPECT_EQ(f[type].text(), c.type) << c.roll;
         EXPECT_EQ(f.image_index, c.frame) << c.roll;
         EXPECT_EQ(f.image_speed, 0) << c.roll;
@@ -91,10 +90,10 @@ TEST(Flower, ACutPaysOutAndBurstsIntoTenPetalsInThatStep) {
         Instance& p = test::the(obj_player);
         p[hp] = c.hp_before;
         p[flowers] = 2;
-        Instance& f = r.put(obj_flower, 1100, 1000);
+        Instance& f = test::put(obj_flower, 1100, 1000);
         f[type] = c.type;
-        Instance& uncut = r.put(obj_flower, 1300, 1000);
-        r.put(obj_sword_hit, 1100, 1000);
+        Instance& uncut = test::put(obj_flower, 1300, 1000);
+        test::put(obj_sword_hit, 1100, 1000);
         r.w->frame();
 
         EXPECT_EQ(p[hp].real(), c.hp_after) << c.what;
@@ -120,8 +119,8 @@ TEST(Flower, ACutPaysOutAndBurstsIntoTenPetalsInThatStep) {
 
 TEST(Debris, EveryPetalReseedsBeforeItsOwnRolls) {
     Room r;
-    Instance& f = r.put(obj_flower, 1100, 1000);
-    r.put(obj_sword_hit, 1100, 1000);
+    Instance& f = test::put(obj_flower, 1100, 1000);
+    test::put(obj_sword_hit, 1100, 1000);
     int64_t first_seed = r.w->clock().read() + 1;
     obj_flower_Step_0(f, f);
     auto petals = r.all(obj_flower_gib);
@@ -154,7 +153,7 @@ TEST(Debris, EveryKindLeavesAwayFromThePlayerWithItsShadow) {
         Instance& p = test::the(obj_player);
         double widest = 0;
         for (int i = 0; i < 72; ++i) {
-            Instance& piece = r.put(c.kind, static_cast<float>(p.x + lengthdir_x(50, i * 5)),
+            Instance& piece = test::put(c.kind, static_cast<float>(p.x + lengthdir_x(50, i * 5)),
                                     static_cast<float>(p.y + lengthdir_y(50, i * 5)));
             double bearing = point_direction(p.x, p.y, piece.x, piece.y);
             double turn = std::fabs(angle_difference(piece.direction, bearing));
@@ -193,8 +192,8 @@ TEST(Debris, APieceSlowsFadesAndExpiresOnTimeWhereverItIs) {
     for (const auto& c : cases) {
         Room r;
         r.generating(c.generating);
-        if (c.on_wall) r.put(obj_wall, c.x - 16, c.y - 16);
-        Instance& piece = r.put(obj_bone, c.x, c.y);
+        if (c.on_wall) test::put(obj_wall, c.x - 16, c.y - 16);
+        Instance& piece = test::put(obj_bone, c.x, c.y);
         piece[spd] = 12.3;
         double angle = piece.image_angle;
         int id = piece.id;
@@ -230,9 +229,9 @@ TEST(FlowerAndDebris, DrawnOnScreenButNotWhileAFloorIsGenerated) {
         r.game.platform().draw_every_frame(true);
         r.generating(generating);
         // In the middle of the view: (720, 860) to (1360, 1220).
-        Instance& f = r.put(obj_flower, 1000, 1000);
+        Instance& f = test::put(obj_flower, 1000, 1000);
         Instance& shadow = test::the(obj_flower_shadow);
-        Instance& bone = r.put(obj_skull, 1100, 1000);
+        Instance& bone = test::put(obj_skull, 1100, 1000);
         Instance& bone_shadow = test::the(obj_bone_shadow);
         EXPECT_EQ(shows(r, {f.id, shadow.id, bone.id, bone_shadow.id}), !generating) << generating;
     }

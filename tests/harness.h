@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "asset_ids.h"
 #include "engine_api/api.h"
 #include "platform/headless/headless.h"
 #include "run/registration.h"
@@ -86,6 +87,17 @@ private:
     std::unique_ptr<headless::HeadlessPlatform> platform_;
     std::unique_ptr<engine::World> world_;
 };
+
+// The floor walker taken away, as if the floor were finished: an open room
+// at the normal speed.
+inline void end_generation() {
+    with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
+    of(obj_randun_controller)[Var::gen_loading] = 0;
+    room_speed(60);
+}
+
+// A new instance, by reference.
+inline Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
 
 // The first live instance of a kind, which the test expects to exist.
 inline Instance& the(int kind) {

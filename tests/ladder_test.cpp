@@ -15,8 +15,6 @@ namespace {
 
 using enum Var;
 
-void nothing(Instance&, Instance&) {}
-
 // The dungeon room with the generator gone (generation over) and the enemies
 // standing where they are put; or, with `generate`, the room as it starts.
 struct Exits {
@@ -24,25 +22,20 @@ struct Exits {
     engine::World* w = nullptr;
 
     explicit Exits(bool generate = false) {
-        for (const char* row :
-             {"gml_Object_obj_skeleton_Create_0", "gml_Object_obj_skeleton_Step_0", "gml_Object_obj_skeleton_Alarm_0",
+        game.quiet({"gml_Object_obj_skeleton_Create_0", "gml_Object_obj_skeleton_Step_0", "gml_Object_obj_skeleton_Alarm_0",
               "gml_Object_obj_skeleton_Alarm_1", "gml_Object_obj_cu_base_Create_0", "gml_Object_obj_cu_base_Step_0",
               "gml_Object_obj_cu_fruit_Create_0", "gml_Object_obj_cu_fruit_Alarm_0", "gml_Object_obj_cu_fruit_Step_0",
-              "gml_Object_obj_cu_bullet_Create_0", "gml_Object_obj_cu_bullet_Step_0"})
-            game.replace(row, nothing);
+              "gml_Object_obj_cu_bullet_Create_0", "gml_Object_obj_cu_bullet_Step_0"});
         w = &game.start();
         if (!generate) {
-            with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-            of(obj_randun_controller)[gen_loading] = 0;
-            room_speed(60);
+            test::end_generation();
         }
     }
     Instance& player() { return test::the(obj_player); }
     engine::Input& input() { return w->input(); }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
     // A down ladder with the player standing on it.
     Instance& down_ladder_under_player() {
-        Instance& ladder = put(obj_ladder_down, 1024, 1024);
+        Instance& ladder = test::put(obj_ladder_down, 1024, 1024);
         player().x = 1040;
         player().y = 1040;
         return ladder;
@@ -65,11 +58,11 @@ TEST(DownLadder, OpensWhileNoSkeletonExistsInEveryStep) {
     EXPECT_EQ(ladder.image_index, 1);
     EXPECT_EQ(ladder[colliding].real(), 1);
     // The plant and its fruit do not keep it closed; a skeleton does, and not for good.
-    e.put(obj_cu_base, 800, 800);
-    e.put(obj_cu_fruit, 800, 820);
+    test::put(obj_cu_base, 800, 800);
+    test::put(obj_cu_fruit, 800, 820);
     e.w->frame();
     EXPECT_EQ(ladder[can_warp].real(), 1);
-    Instance& skeleton = e.put(obj_skeleton, 600, 600);
+    Instance& skeleton = test::put(obj_skeleton, 600, 600);
     e.w->frame();
     EXPECT_EQ(ladder[can_warp].real(), 0);
     EXPECT_EQ(ladder.image_index, 0);
@@ -85,7 +78,7 @@ TEST(DownLadder, ClosedOrOffTheLadderTheUseInputDoesNothing) {
     {
         Exits e;
         e.down_ladder_under_player();
-        e.put(obj_skeleton, 600, 600);
+        test::put(obj_skeleton, 600, 600);
         int player = e.player().id;
         e.use();
         EXPECT_EQ(test::the(obj_ladder_down)[colliding].real(), 1);
@@ -94,7 +87,7 @@ TEST(DownLadder, ClosedOrOffTheLadderTheUseInputDoesNothing) {
     }
     {
         Exits e;
-        e.put(obj_ladder_down, 1024, 1088);  // open, but the player is a cell above it
+        test::put(obj_ladder_down, 1024, 1088);  // open, but the player is a cell above it
         int player = e.player().id;
         e.use();
         EXPECT_EQ(test::the(obj_ladder_down)[colliding].real(), 0);
@@ -104,7 +97,7 @@ TEST(DownLadder, ClosedOrOffTheLadderTheUseInputDoesNothing) {
 
 TEST(DownLadder, AButtonHeldWhileWalkingOnDoesNotUseIt) {
     Exits e;
-    e.put(obj_ladder_down, 1024, 1088);
+    test::put(obj_ladder_down, 1024, 1088);
     int player = e.player().id;
     e.input().mouse_down(mb_right);  // pressed off the ladder
     e.w->frame();
@@ -156,7 +149,7 @@ TEST(DownLadder, EitherUseInputCarriesTheRunStateToTheNextFloorOnce) {
 TEST(UpLadder, StandsAboveThePlayerAndEndsTheGameWhenUsed) {
     Exits e;
     Instance& p = e.player();
-    Instance& ladder = e.put(obj_ladder, 0, 0);
+    Instance& ladder = test::put(obj_ladder, 0, 0);
     EXPECT_EQ(ladder.x, p.x);
     EXPECT_EQ(ladder.y, p.y - 8);
     Instance& shadow = test::the(obj_ladder_shadow);
@@ -180,7 +173,7 @@ TEST(Ladders, ADeadPlayerUsingALadderGetsTheLaddersLaterRequest) {
     {
         Exits e;
         e.player()[hp] = 0;
-        e.put(obj_ladder, 0, 0);
+        test::put(obj_ladder, 0, 0);
         e.use();
         EXPECT_TRUE(e.w->ended());  // the game restart came first, the game end won
     }

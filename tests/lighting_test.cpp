@@ -15,8 +15,6 @@ namespace {
 
 using enum Var;
 
-void nothing(Instance&, Instance&) {}
-
 constexpr uint32_t kDark = 0xFF000000u | (43 + 42 * 256 + 71 * 65536);
 
 // The dungeon room with the loading screen's opacity and the camera's focus
@@ -28,16 +26,13 @@ struct Lights {
     engine::World* w = nullptr;
 
     explicit Lights(bool generate = false, HandlerCode end_step = nullptr) {
-        for (const char* row : {"gml_Object_obj_controller_Step_0", "gml_Object_obj_controller_Draw_0",
+        game.quiet({"gml_Object_obj_controller_Step_0", "gml_Object_obj_controller_Draw_0",
                                 "gml_Object_obj_cursor_Draw_64", "gml_Object_obj_cursor_Draw_0",
-                                "gml_Object_obj_camera_Step_0"})
-            game.replace(row, nothing);
+                                "gml_Object_obj_camera_Step_0"});
         if (end_step) game.replace("gml_Object_obj_player_Step_2", end_step);
         w = &game.start();
         if (!generate) {
-            with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-            of(obj_randun_controller)[gen_loading] = 0;
-            room_speed(60);
+            test::end_generation();
         }
         game.platform().draw_every_frame(true);
         of(obj_controller)[load_alpha] = 0;

@@ -38,7 +38,6 @@ struct Engine {
         return id;
     }
     std::vector<PathPoint>& points(int path) { return w->paths().get(path)->points; }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
 };
 
 double centre(int cell) { return cell * 32 + 16; }
@@ -161,7 +160,7 @@ TEST(GridRoute, FailuresLeaveThePathAsItWas) {
 
 TEST(PathMotion, FollowsAtItsSpeedHeadingAlongEachMoveAndEndsAtTheEnd) {
     Engine e;
-    Instance& a = e.put(obj_dwall, 100.5f, 200);
+    Instance& a = test::put(obj_dwall, 100.5f, 200);
     int p = path_add();
     e.points(p) = {{0, 0}, {30, 0}, {30, -30}};
     path_start(a, p, 4, 0, false);  // relative: from where it stands
@@ -190,7 +189,7 @@ TEST(PathMotion, FollowsAtItsSpeedHeadingAlongEachMoveAndEndsAtTheEnd) {
     EXPECT_FLOAT_EQ(a.y, 170);
 
     // Absolute: put on the path's start first. path_end stops at once.
-    Instance& b = e.put(obj_dwall, 7, 7);
+    Instance& b = test::put(obj_dwall, 7, 7);
     path_start(b, p, 1.5, 0, true);
     EXPECT_EQ(b.x, 0);
     EXPECT_EQ(b.y, 0);
@@ -204,7 +203,7 @@ TEST(PathMotion, FollowsAtItsSpeedHeadingAlongEachMoveAndEndsAtTheEnd) {
 
 TEST(PathMotion, AddsUpWithWhatElseMovedTheInstance) {
     Engine e;
-    Instance& a = e.put(obj_dwall, 50, 50);
+    Instance& a = test::put(obj_dwall, 50, 50);
     int p = path_add();
     e.points(p) = {{0, 0}, {100, 0}};
     path_start(a, p, 2, 0, false);
@@ -240,8 +239,8 @@ TEST(PathDraw, DrawsTheLinesInTheCurrentColourWhereThePathLiesOrFromAPoint) {
 TEST(CollisionLine, BoundingBoxesHalfOpenEarliestCreatedNotMe) {
     Engine e;
     // A covers x 64 to 95 and y 0 to 31; C lies further right on the same row.
-    Instance& a = e.put(obj_wall, 64, 0);
-    Instance& c = e.put(obj_wall, 128, 0);
+    Instance& a = test::put(obj_wall, 64, 0);
+    Instance& c = test::put(obj_wall, 128, 0);
     struct Case {
         const char* what;
         double x1, y1, x2, y2;
@@ -268,7 +267,7 @@ TEST(CollisionLine, BoundingBoxesHalfOpenEarliestCreatedNotMe) {
 
 TEST(CollisionLine, PreciseLooksAtTheTurnedMaskNotItsBox) {
     Engine e;
-    Instance& d = e.put(obj_wall, 300, 300);
+    Instance& d = test::put(obj_wall, 300, 300);
     d.image_angle = 45;  // a diamond from (300, 300) to (345.25, 300), 22.6 up and down
     e.w->touch(d);
     Instance& player = test::the(obj_player);

@@ -17,8 +17,6 @@ namespace {
 
 using enum Var;
 
-void nothing(Instance&, Instance&) {}
-
 // The dungeon room after its generation, with no wall blocks, a swing arc
 // that stays where it is put, skeletons that stand still, and a generation
 // flag that only the test sets.
@@ -27,20 +25,15 @@ struct Garden {
     engine::World* w = nullptr;
 
     Garden() {
-        for (const char* row :
-             {"gml_Object_obj_sword_hit_Alarm_0", "gml_Object_obj_sword_hit_Step_0",
+        game.quiet({"gml_Object_obj_sword_hit_Alarm_0", "gml_Object_obj_sword_hit_Step_0",
               "gml_Object_obj_randun_controller_Step_0", "gml_Object_obj_skeleton_Create_0",
-              "gml_Object_obj_skeleton_Alarm_0", "gml_Object_obj_skeleton_Alarm_1", "gml_Object_obj_skeleton_Step_0"})
-            game.replace(row, nothing);
+              "gml_Object_obj_skeleton_Alarm_0", "gml_Object_obj_skeleton_Alarm_1", "gml_Object_obj_skeleton_Step_0"});
         w = &game.start();
-        with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-        of(obj_randun_controller)[gen_loading] = 0;
-        room_speed(60);
+        test::end_generation();
     }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
     // A swing arc over the plant for exactly one step.
     void cut(Instance& plant) {
-        Instance& arc = put(obj_sword_hit, plant.x, plant.y);
+        Instance& arc = test::put(obj_sword_hit, plant.x, plant.y);
         ASSERT_TRUE(place_meeting(plant, plant.x, plant.y, obj_sword_hit));
         w->frame();
         instance_destroy(arc);
@@ -65,7 +58,7 @@ int drawn(Instance& plant, int left, int top, int right, int bottom) {
 TEST(Plant, FirstCutDropsOneFruitWhereItHungLaterCutsOnlySwing) {
     Garden g;
     g.game.platform().draw_every_frame(true);  // drawing calls rasterize only in frames that are drawn
-    Instance& plant = g.put(obj_cu_base, 32, 40);
+    Instance& plant = test::put(obj_cu_base, 32, 40);
     const int fruit_box[] = {3, -11, 9, -6};  // the hanging fruit, clear of base and stalk
     EXPECT_GT(drawn(plant, fruit_box[0], fruit_box[1], fruit_box[2], fruit_box[3]), 0);
 
@@ -92,7 +85,7 @@ TEST(Plant, FirstCutDropsOneFruitWhereItHungLaterCutsOnlySwing) {
 
 TEST(Plant, OneCutSwingsAndDiesDownWithinFiftySteps) {
     Garden g;
-    Instance& plant = g.put(obj_cu_base, 400, 400);
+    Instance& plant = test::put(obj_cu_base, 400, 400);
     struct Turn {
         int step;
         double dir, sway;
@@ -124,7 +117,7 @@ TEST(Plant, OneCutSwingsAndDiesDownWithinFiftySteps) {
 
 TEST(Plant, CutWhileGeneratingSwingsAtFullWidthUntilTheFloorIsDone) {
     Garden g;
-    Instance& plant = g.put(obj_cu_base, 400, 400);
+    Instance& plant = test::put(obj_cu_base, 400, 400);
     of(obj_randun_controller)[gen_loading] = 1;
     g.cut(plant);
     double low = 0, high = 0;
@@ -147,8 +140,8 @@ TEST(Plant, CutWhileGeneratingSwingsAtFullWidthUntilTheFloorIsDone) {
 
 TEST(Plant, PlantAndFruitNeverCloseTheLadderNorDie) {
     Garden g;
-    Instance& ladder = g.put(obj_ladder_down, 1024, 1088);
-    Instance& plant = g.put(obj_cu_base, 400, 400);
+    Instance& ladder = test::put(obj_ladder_down, 1024, 1088);
+    Instance& plant = test::put(obj_cu_base, 400, 400);
     g.cut(plant);
     for (int step = 0; step < 300; ++step) {
         if (step % 60 == 0) g.cut(plant);
@@ -165,7 +158,7 @@ TEST(Fruit, ThrownAwayFromThePlayerSpinningEitherWay) {
     Instance& player = test::the(obj_player);
     bool turns[2] = {false, false};
     for (int i = 0; i < 20; ++i) {
-        Instance& fruit = g.put(obj_cu_fruit, 400 + 16 * i, 400);
+        Instance& fruit = test::put(obj_cu_fruit, 400 + 16 * i, 400);
         float away = point_direction(player.x, player.y, fruit.x, fruit.y);
         EXPECT_LE(std::abs(angle_difference(fruit.direction, away)), 25);
         EXPECT_EQ(fruit.speed, 2);
@@ -177,7 +170,7 @@ TEST(Fruit, ThrownAwayFromThePlayerSpinningEitherWay) {
 
 TEST(Fruit, ShotsComeEverLessOftenFromTheRimUntilItSlowsDown) {
     Garden g;
-    Instance& fruit = g.put(obj_cu_fruit, 400, 400);
+    Instance& fruit = test::put(obj_cu_fruit, 400, 400);
     std::vector<int> shots;
     int bullets = 0;
     for (int step = 1; step <= 320; ++step) {
@@ -186,7 +179,9 @@ TEST(Fruit, ShotsComeEverLessOftenFromTheRimUntilItSlowsDown) {
         int alarm = fruit.alarm[0].steps();
         g.w->frame();
         // Too slow from its 207th step on: the alarm only runs down.
-        if (step >= 207) EXPECT_LE(fruit.alarm[0].steps(), alarm) << "step " << step;
+        if (step >= 207) {
+            EXPECT_LE(fruit.alarm[0].steps(), alarm) << "step " << step;
+        }
         if (step == 1) {
             EXPECT_NEAR(fruit.speed, 1.98, 1e-12);
             EXPECT_NEAR(std::abs(fruit.image_angle), 7.92, 1e-12);
@@ -219,8 +214,8 @@ TEST(Fruit, ShotsComeEverLessOftenFromTheRimUntilItSlowsDown) {
 
 TEST(Fruit, BouncesOffAWallBlockInsteadOfEnteringIt) {
     Garden g;
-    for (float y = 320; y < 480; y += 32) g.put(obj_wall, 480, y);
-    Instance& fruit = g.put(obj_cu_fruit, 540, 400);
+    for (float y = 320; y < 480; y += 32) test::put(obj_wall, 480, y);
+    Instance& fruit = test::put(obj_cu_fruit, 540, 400);
     fruit.direction = 200;
     for (int step = 0; step < 60; ++step) {
         g.w->frame();
@@ -234,8 +229,8 @@ TEST(Fruit, BouncesOffAWallBlockInsteadOfEnteringIt) {
 TEST(Bullet, FliesThroughPlayerAndSkeletonAndEndsOnTheFirstWallItMeets) {
     Garden g;
     Instance& player = test::the(obj_player);
-    g.put(obj_skeleton, player.x + 40, player.y);
-    g.put(obj_wall, 1088, 1024);
+    test::put(obj_skeleton, player.x + 40, player.y);
+    test::put(obj_wall, 1088, 1024);
     double hp_before = player[hp].real();
     int id = instance_create(player.x - 40, player.y - 3, obj_cu_bullet);
     Instance& bullet = *instance_by_id(id);
@@ -285,7 +280,7 @@ TEST(MoveBounceSolid, TurnsBackThePartsOfTheMotionThatWouldMeetASolid) {
     for (const Case& c : cases) {
         std::vector<int> placed;
         for (const Block& b : c.blocks) placed.push_back(instance_create(b.x, b.y, b.kind));
-        Instance& mover = g.put(obj_cu_bullet, 0, 0);
+        Instance& mover = test::put(obj_cu_bullet, 0, 0);
         float kw = static_cast<float>(mover.bbox_right() - mover.bbox_left() + 1);
         float kh = static_cast<float>(mover.bbox_bottom() - mover.bbox_top() + 1);
         float dx = mover.x - mover.bbox_left(), dy = mover.y - mover.bbox_top();
@@ -300,7 +295,7 @@ TEST(MoveBounceSolid, TurnsBackThePartsOfTheMotionThatWouldMeetASolid) {
         instance_destroy(mover);
         for (int id : placed) instance_destroy(*instance_by_id(id));
     }
-    Instance& mover = g.put(obj_cu_bullet, 520, 520);
+    Instance& mover = test::put(obj_cu_bullet, 520, 520);
     EXPECT_THROW(move_bounce_solid(mover, true), engine::RuntimeError);
 
     // Standing in a solid, it is put back where the step found it before the bounce.

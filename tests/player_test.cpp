@@ -36,9 +36,7 @@ struct Room {
             game.replace(row, stand_still);
         w = &game.start(seed, std::move(script));
         if (!generate) {
-            with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-            of(obj_randun_controller)[gen_loading] = 0;
-            room_speed(60);
+            test::end_generation();
         }
     }
     Instance& player() { return test::the(obj_player); }
@@ -51,7 +49,6 @@ struct Room {
         keys = down;
         w->frame();
     }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
 };
 
 TEST(PlayerCreate, TakesTheRunStateAndMakesItsSwordOnlyWhenNoneExists) {
@@ -63,7 +60,7 @@ TEST(PlayerCreate, TakesTheRunStateAndMakesItsSwordOnlyWhenNoneExists) {
     of(obj_persistent)[hp] = 9;
     of(obj_persistent)[flowers] = 2;
     of(obj_persistent)[floors] = 3;
-    Instance& p = room.put(obj_player, 500, 500);
+    Instance& p = test::put(obj_player, 500, 500);
     EXPECT_EQ(p[hp].real(), 9);
     EXPECT_EQ(p[flowers].real(), 2);
     EXPECT_EQ(p[floors].real(), 3);
@@ -194,8 +191,8 @@ TEST(PlayerDamage, ASkeletonAndABulletInOneStepCostThreeWithTheFeedback) {
     Room room;
     settle(room);
     Instance& p = room.player();
-    room.put(obj_skeleton, p.x, p.y);
-    room.put(obj_cu_bullet, p.x, p.y);
+    test::put(obj_skeleton, p.x, p.y);
+    test::put(obj_cu_bullet, p.x, p.y);
     room.frame();
     EXPECT_EQ(p[hp].real(), 22);
     EXPECT_EQ(p[hit_delay].real(), 1);
@@ -218,7 +215,7 @@ TEST(PlayerDamage, ASkeletonAndABulletInOneStepCostThreeWithTheFeedback) {
 TEST(PlayerDamage, StandingOnASkeletonHurtsEveryThirtySteps) {
     Room room;
     Instance& p = room.player();
-    room.put(obj_skeleton, p.x, p.y);
+    test::put(obj_skeleton, p.x, p.y);
     std::vector<int> hit_frames;
     double last = p[hp].real();
     for (int f = 1; f <= 95; ++f) {
@@ -242,9 +239,9 @@ TEST(PlayerDamage, AKillingHitClearsOnlyTheAttackingKindEveryTime) {
         Room room;
         Instance& p = room.player();
         p[hp] = 1;
-        room.put(c.attacker, p.x, p.y);
-        room.put(c.attacker, p.x + 300, p.y);  // far away, destroyed all the same
-        room.put(c.bystander, p.x + 200, p.y);
+        test::put(c.attacker, p.x, p.y);
+        test::put(c.attacker, p.x + 300, p.y);  // far away, destroyed all the same
+        test::put(c.bystander, p.x + 200, p.y);
         room.frame({kD});
         EXPECT_EQ(p[hp].real(), 1 - c.damage);
         EXPECT_EQ(room.w->count(c.attacker), 0);
@@ -259,7 +256,7 @@ TEST(PlayerDamage, AKillingHitClearsOnlyTheAttackingKindEveryTime) {
         EXPECT_EQ(p.sprite_index, spr_player_run_down_right);
 
         // A later hit, once the hurt time is over, lowers hp further and clears them again.
-        room.put(c.attacker, p.x, p.y);
+        test::put(c.attacker, p.x, p.y);
         for (int i = 0; i < 28; ++i) room.frame();
         EXPECT_EQ(p[hp].real(), 1 - c.damage);
         room.frame();
@@ -273,7 +270,7 @@ TEST(PlayerGeneration, NoWalkingWhileAFloorIsGeneratedButHitsAndFullscreenWork) 
     Room room(true);
     Instance& p = room.player();
     float x = p.x, y = p.y;
-    room.put(obj_skeleton, p.x, p.y);
+    test::put(obj_skeleton, p.x, p.y);
     room.frame({kD, vk_f11});
     ASSERT_EQ(of(obj_randun_controller)[gen_loading].get().real(), 1);
     EXPECT_EQ(p[move_direction].real(), -1);

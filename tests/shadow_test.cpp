@@ -44,10 +44,9 @@ struct Room {
         room_speed(60);
     }
     void generating(bool on) { of(obj_randun_controller)[gen_loading] = on ? 1 : 0; }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
     // A shadow handed its owner's id as the owners hand it over.
     Instance& shadow_of(Instance& owner, int kind) {
-        Instance& s = put(kind, owner.x, owner.y);
+        Instance& s = test::put(kind, owner.x, owner.y);
         with(s.id, [&](Instance& i) { i[par_skel] = owner.id; });
         return s;
     }
@@ -76,8 +75,8 @@ const Kind kKinds[] = {
 TEST(Shadows, EachKindTakesItsOwnersLookOneMoveBehind) {
     for (const Kind& k : kKinds) {
         Room r;
-        Instance& owner = k.owner == obj_player ? test::the(obj_player) : r.put(k.owner, 0, 0);
-        Instance& s = r.put(k.shadow, 0, 0);
+        Instance& owner = k.owner == obj_player ? test::the(obj_player) : test::put(k.owner, 0, 0);
+        Instance& s = test::put(k.shadow, 0, 0);
         // A par_skel with a fraction names the instance of its whole part,
         // not the shadow itself (the next id).
         if (k.by_id) s[par_skel] = owner.id + 0.9;
@@ -113,8 +112,8 @@ TEST(Shadows, EachKindTakesItsOwnersLookOneMoveBehind) {
 TEST(Shadows, ShadowsByIdGoInTheFirstStepWithoutTheirOwnerTheOthersStay) {
     for (const Kind& k : kKinds) {
         Room r;
-        Instance& owner = k.owner == obj_player ? test::the(obj_player) : r.put(k.owner, 1000, 1000);
-        Instance& s = k.by_id ? r.shadow_of(owner, k.shadow) : r.put(k.shadow, 1000, 1000);
+        Instance& owner = k.owner == obj_player ? test::the(obj_player) : test::put(k.owner, 1000, 1000);
+        Instance& s = k.by_id ? r.shadow_of(owner, k.shadow) : test::put(k.shadow, 1000, 1000);
         r.w->frame();
         ASSERT_TRUE(instance_exists(s.id)) << k.what;
         int id = s.id;
@@ -151,9 +150,9 @@ TEST(Shadows, CulledShadowsHideWhileAFloorIsGeneratedPlainOnesDoNot) {
     for (bool generating : {false, true}) {
         Room r(false, true);
         r.generating(generating);
-        Instance& flower = r.put(obj_flower, 1000, 1000);
+        Instance& flower = test::put(obj_flower, 1000, 1000);
         r.shadow_of(flower, obj_flower_shadow);
-        Instance& fruit = r.put(obj_cu_fruit, 1200, 1000);
+        Instance& fruit = test::put(obj_cu_fruit, 1200, 1000);
         r.shadow_of(fruit, obj_cu_fruit_shadow);
         r.w->frame();
         const engine::Image& f = r.game.platform().last_frame();
@@ -174,11 +173,11 @@ TEST(Shadows, ThePlantsShadowSwaysAndLosesItsFruitOnceItIsShot) {
     } cases[] = {{0, 0, true}, {0.5, -6, true}, {0.6, 0, false}, {2, -6, false}};
     for (const auto& c : cases) {
         Room r(false, true);
-        Instance& plant = r.put(obj_cu_base, 1000, 998);
+        Instance& plant = test::put(obj_cu_base, 1000, 998);
         plant[shot] = c.shot;
         plant[sway] = c.sway;
         r.shadow_of(plant, obj_cu_base_shadow);
-        Instance& fruit = r.put(obj_cu_fruit, 1100, 1000);  // drawn after the shadow
+        Instance& fruit = test::put(obj_cu_fruit, 1100, 1000);  // drawn after the shadow
         fruit.image_speed = 0;
         r.w->frame();
         const engine::Image& f = r.game.platform().last_frame();

@@ -48,9 +48,8 @@ struct Floor {
         w->touch(p);
         return p;
     }
-    Instance& put(int kind, float x, float y) { return *instance_by_id(instance_create(x, y, kind)); }
     void wall(float x, float y) {
-        put(obj_wall, x, y);
+        test::put(obj_wall, x, y);
         mp_grid_add_instances(global.GRID, obj_wall, false);
     }
     // Puts a swing arc or a bullet with its mask centred on the skeleton's mask.
@@ -61,7 +60,7 @@ struct Floor {
     }
     // One frame with a swing arc or a bullet lying on the skeleton.
     void touch(Instance& s, int kind = obj_sword_hit) {
-        Instance& t = put(kind, s.x, s.y);
+        Instance& t = test::put(kind, s.x, s.y);
         lay_on(t, s);
         w->frame();
         instance_destroy(t);
@@ -82,7 +81,7 @@ TEST(SkeletonSight, SpotsAndPlansOnlyInsideTheRadius) {
     for (const auto& c : cases) {
         Floor f;
         f.player_at(400 + c.distance, 400);
-        Instance& s = f.put(obj_skeleton, 400, 400);
+        Instance& s = test::put(obj_skeleton, 400, 400);
         f.frames_until(11);  // the first step arms the planner for 10 steps
         ASSERT_EQ(g_planner.size(), 1u);
         EXPECT_EQ(g_planner[0].first, 11);
@@ -96,7 +95,7 @@ TEST(SkeletonSight, AWallOnTheLineHidesThePlayerUntilSpotted) {
         Floor f;
         f.player_at(490, 400);
         f.wall(432, 384);  // the cell (13, 12), straight between them
-        Instance& s = f.put(obj_skeleton, 400, 400);
+        Instance& s = test::put(obj_skeleton, 400, 400);
         s[spotted] = already ? 1 : 0;
         f.frames_until(31);
         EXPECT_EQ(g_planner.size(), 3u);
@@ -115,7 +114,7 @@ TEST(SkeletonSight, AWallOnTheLineHidesThePlayerUntilSpotted) {
 TEST(SkeletonChase, AimsAtTheCentreOfThePlayersCell) {
     Floor f;
     f.player_at(70.9f, 40.2f);
-    Instance& s = f.put(obj_skeleton, 100, 100);
+    Instance& s = test::put(obj_skeleton, 100, 100);
     f.frames_until(11);
     ASSERT_NE(s.path_index, -1);
     EXPECT_EQ(f.route(s).back().x, 80);
@@ -130,8 +129,8 @@ TEST(SkeletonChase, AimsAtTheCentreOfThePlayersCell) {
 TEST(SkeletonChase, NoPlansWhileAFloorIsGenerated) {
     Floor f;
     f.player_at(450, 400);
-    Instance& pass = f.put(obj_wall_handler, 0, 0);  // keeps gen_loading at 1
-    Instance& s = f.put(obj_skeleton, 400, 400);
+    Instance& pass = test::put(obj_wall_handler, 0, 0);  // keeps gen_loading at 1
+    Instance& s = test::put(obj_skeleton, 400, 400);
     f.frames_until(31);
     EXPECT_EQ(g_planner.size(), 3u);
     EXPECT_EQ(s[spotted].real(), 0);
@@ -190,7 +189,7 @@ TEST(SkeletonHit, KnockBackCarriesIt30PixelsAwayOver15Steps) {
     for (const auto& c : cases) {
         Floor f;
         f.player_at(c.player_x, 400);  // out of sight: no chase gets in the way
-        Instance& s = f.put(obj_skeleton, 400, 400);
+        Instance& s = test::put(obj_skeleton, 400, 400);
         f.touch(s);
         EXPECT_EQ(s[hp].real(), 2);
         EXPECT_EQ(instance_number(obj_bone), 5);
@@ -219,7 +218,7 @@ TEST(SkeletonHit, AKillingBlowShedsFiveMoreBonesWhenNotPushed) {
     for (const auto& c : cases) {
         Floor f;
         f.player_at(200, 400);
-        Instance& s = f.put(obj_skeleton, 400, 400);
+        Instance& s = test::put(obj_skeleton, 400, 400);
         const int id = s.id;
         s[hp] = 1;  // two hits taken
         if (c.pushed) {
@@ -245,7 +244,7 @@ TEST(SkeletonHit, ThePlannerNextRuns27StepsAfterAHitOr10WhenArmedInThatStep) {
     for (const auto& c : cases) {
         Floor f;
         f.player_at(200, 400);
-        Instance& s = f.put(obj_skeleton, 400, 400);
+        Instance& s = test::put(obj_skeleton, 400, 400);
         f.frames_until(c.hit - 1);
         f.touch(s);
         ASSERT_EQ(s[hit_delay].real(), 1);
@@ -275,10 +274,10 @@ TEST(LegacySkeleton, ShortHurtTimeNoBulletsNoSpottingFixedFacing) {
     for (const auto& c : cases) {
         Floor f;
         f.player_at(600, 400);  // pushes go left
-        Instance& s = f.put(c.kind, 400, 400);
+        Instance& s = test::put(c.kind, 400, 400);
         const double start = s[hp].real();
         EXPECT_EQ(start, c.kind == obj_skeleton ? 3 : 333);
-        Instance& t = f.put(c.toucher, s.x, s.y);
+        Instance& t = test::put(c.toucher, s.x, s.y);
         for (int i = 0; i < c.frames; ++i) {
             f.lay_on(t, s);
             f.w->frame();

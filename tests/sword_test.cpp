@@ -24,9 +24,7 @@ struct Arena {
         game.quiet({"gml_Object_obj_cursor_Step_0", "gml_Object_obj_cursor_Step_1", "gml_Object_obj_cursor_Alarm_0"});
         w = &game.start();
         if (!generate) {
-            with(obj_floor_handler, [](Instance& i) { instance_destroy(i); });
-            of(obj_randun_controller)[gen_loading] = 0;
-            room_speed(60);
+            test::end_generation();
         }
         if (!instance_exists(obj_cursor)) instance_create(0, 0, obj_cursor);
     }
