@@ -19,6 +19,13 @@ using engine::world;
 
 constexpr double kIdBase = 100000;
 
+// Every live instance of a kind (children included) or the one of an id, as it is now.
+std::vector<Instance*> live(double target) {
+    std::vector<Instance*> list;
+    world().collect(target, list);
+    return list;
+}
+
 }  // namespace
 
 ScriptEntry::ScriptEntry(const char* row_name, SourceLocation caller) {
@@ -44,9 +51,7 @@ Instance* instance_by_id(const Value& id) {
 }
 
 void with(const Value& target, FunctionRef<void(Instance&)> body) {
-    std::vector<Instance*> list;
-    world().collect(target.real(), list);
-    for (Instance* inst : list) {
+    for (Instance* inst : live(target.real())) {
         if (inst->destroyed) continue;
         body(*inst);
         if (!inst->destroyed) world().touch(*inst);
@@ -59,23 +64,17 @@ Target::VarRef::operator Value() const {
 }
 
 Target::VarRef& Target::VarRef::operator=(const Value& value) {
-    std::vector<Instance*> list;
-    world().collect(t_, list);
-    for (Instance* inst : list) (*inst)[v_] = value;
+    for (Instance* inst : live(t_)) (*inst)[v_] = value;
     return *this;
 }
 
 Target::VarRef& Target::VarRef::operator+=(const Value& d) {
-    std::vector<Instance*> list;
-    world().collect(t_, list);
-    for (Instance* inst : list) (*inst)[v_] += d;
+    for (Instance* inst : live(t_)) (*inst)[v_] += d;
     return *this;
 }
 
 Target::VarRef& Target::VarRef::operator-=(const Value& d) {
-    std::vector<Instance*> list;
-    world().collect(t_, list);
-    for (Instance* inst : list) (*inst)[v_] -= d;
+    for (Instance* inst : live(t_)) (*inst)[v_] -= d;
     return *this;
 }
 
@@ -125,8 +124,7 @@ void write_field(Instance& i, Field f, double v) {
 
 // Every live instance of the target, or the run-time error of a write to nobody.
 std::vector<Instance*> write_targets(double t, const SourceLocation& loc) {
-    std::vector<Instance*> list;
-    world().collect(t, list);
+    std::vector<Instance*> list = live(t);
     if (list.empty())
         engine::raise("Unable to find any instance for object index '" + std::to_string(static_cast<long>(t)) + "'",
                       loc);
@@ -177,14 +175,10 @@ Instance* meeting(Instance& self, double x, double y, const Value& target) {
     engine::Collision& c = world().collision();
     engine::PlacedMask mine = c.place(self, static_cast<float>(x), static_cast<float>(y));
     if (!mine.valid()) return nullptr;
-    double t = target.real();
-    Instance* only = t >= kIdBase ? world().by_id(static_cast<int>(t)) : nullptr;
-    if (t >= kIdBase && !only) return nullptr;
-    std::vector<int> one;
-    if (only) one.push_back(only->object_index);
-    const std::vector<int>& kinds = only ? one : world().family(static_cast<int>(t));
+    const engine::World::QueryTarget q = world().query_target(target.real());
+    Instance* const only = q.only;
     Instance* best = nullptr;
-    for (int kind : kinds)
+    for (int kind : q.kinds())
         c.candidates(kind, mine.left, mine.top, mine.right, mine.bottom, [&](Instance* other) {
             if (other == &self || other->destroyed || (only && other != only)) return true;
             if (best && other->id >= best->id) return true;
@@ -259,9 +253,7 @@ int mp_grid_create(double left, double top, double hcells, double vcells, double
 void mp_grid_add_instances(const Value& grid, const Value& target, bool precise) {
     engine::MpGrid* g = world().grids().get(static_cast<int>(grid.real()));
     if (!g) return;
-    std::vector<Instance*> list;
-    world().collect(target.real(), list);
-    for (Instance* inst : list) {
+    for (Instance* inst : live(target.real())) {
         engine::PlacedMask m = world().collision().place(*inst, inst->x, inst->y);
         if (!m.valid()) continue;
         // Every cell that the bounding box touches (whole pixels, right and bottom included).

@@ -177,8 +177,6 @@ namespace {
 
 using engine::world;
 
-constexpr double kIdBase = 100000;  // an argument this high names an instance
-
 engine::Path* path_of(const Value& path) { return world().paths().get(static_cast<int>(path.real())); }
 
 // Whether the segment meets the box [left, right) x [top, bottom); the
@@ -262,12 +260,8 @@ void draw_path(const Value& path, double x, double y, bool absolute) {
 int collision_line(Instance& self, double x1, double y1, double x2, double y2, const Value& target, bool precise,
                    bool notme) {
     engine::Collision& c = world().collision();
-    const double t = target.real();
-    Instance* only = t >= kIdBase ? world().by_id(static_cast<int>(t)) : nullptr;
-    if (t >= kIdBase && !only) return noone;
-    std::vector<int> one;
-    if (only) one.push_back(only->object_index);
-    const std::vector<int>& kinds = only ? one : world().family(static_cast<int>(t));
+    const engine::World::QueryTarget q = world().query_target(target.real());
+    Instance* const only = q.only;
 
     Instance* best = nullptr;
     auto test = [&](Instance* other) {
@@ -284,7 +278,7 @@ int collision_line(Instance& self, double x1, double y1, double x2, double y2, c
     // costs the cells it crosses, not the rectangle it spans.
     constexpr double kPiece = 32;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::hypot(x2 - x1, y2 - y1) / kPiece)));
-    for (int k : kinds)
+    for (int k : q.kinds())
         for (int i = 0; i < pieces; ++i) {
             const double ax = x1 + (x2 - x1) * i / pieces, ay = y1 + (y2 - y1) * i / pieces;
             const double bx = x1 + (x2 - x1) * (i + 1) / pieces, by = y1 + (y2 - y1) * (i + 1) / pieces;

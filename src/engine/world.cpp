@@ -196,6 +196,19 @@ const std::vector<int>& World::family(int kind) const {
     return kind < 0 || static_cast<size_t>(kind) >= family_.size() ? kNone : family_[static_cast<size_t>(kind)];
 }
 
+World::QueryTarget World::query_target(double target) const {
+    static const std::vector<int> kNone;
+    QueryTarget q;
+    q.family = &kNone;
+    if (target >= kNameBase) {
+        q.only = by_id(static_cast<int>(target));
+        if (q.only) q.only_kind = q.only->object_index;
+    } else {
+        q.family = &family(static_cast<int>(target));
+    }
+    return q;
+}
+
 const SpriteAsset* World::sprite(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= assets_.sprites.size()) return nullptr;
     const SpriteAsset& s = assets_.sprites[static_cast<size_t>(index)];

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,17 @@ public:
     int count(int kind) const;
     // The kind itself and every kind descended from it; empty for no kind.
     const std::vector<int>& family(int kind) const;
+    // What a collision query asks about: an id names one instance (`only`,
+    // null when it is gone), a kind names itself and its children.
+    struct QueryTarget {
+        Instance* only = nullptr;
+        int only_kind = -1;
+        const std::vector<int>* family = nullptr;
+        std::span<const int> kinds() const {
+            return only ? std::span<const int>(&only_kind, 1) : std::span<const int>(*family);
+        }
+    };
+    QueryTarget query_target(double target) const;
     const std::vector<std::unique_ptr<Instance>>& instances() const { return all_; }
     // Keeps the spatial index in step with an instance's position and mask.
     void touch(Instance& inst) { collision_.refresh(inst); }
