@@ -234,6 +234,8 @@ TEST(Floor, AFinishedFloorFromAnySeed) {
         EXPECT_EQ(player.x, start_x);
         EXPECT_EQ(player.y, start_y + 32);
         ASSERT_TRUE(instance_exists(obj_ladder));
+        EXPECT_EQ(test::the(obj_ladder).x, start_x);
+        EXPECT_EQ(test::the(obj_ladder).y, start_y - 8);  // 8 above the start, 40 above the player now
         Instance& down = test::the(obj_ladder_down);
         EXPECT_TRUE(floor.count({static_cast<int>(down.x), static_cast<int>(down.y)}));
         float farthest = 0;
