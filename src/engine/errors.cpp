@@ -6,7 +6,7 @@ namespace vintra::engine {
 
 namespace {
 
-[[noreturn]] void raise_at(const std::string& message, const std::source_location* loc) {
+[[noreturn]] void raise_at(const std::string& message, const SourceLocation* loc) {
     static const Chain kNoChain;
     Chain* chain = world_running() ? &world().chain() : nullptr;
     if (chain && loc) chain->at(*loc);
@@ -20,6 +20,6 @@ namespace {
 }  // namespace
 
 void raise(const std::string& message) { raise_at(message, nullptr); }
-void raise(const std::string& message, const std::source_location& loc) { raise_at(message, &loc); }
+void raise(const std::string& message, const SourceLocation& loc) { raise_at(message, &loc); }
 
 }  // namespace vintra::engine

@@ -1,10 +1,11 @@
 // The chain of running code and the engine's run-time errors.
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine_api/source_location.h"
 
 namespace vintra::engine {
 
@@ -19,7 +20,7 @@ public:
     void enter(const char* name) { frames_.push_back({name, 0}); }
     void leave() { frames_.pop_back(); }
     // Records the source line reached in the innermost entry.
-    void at(const std::source_location& loc) {
+    void at(const SourceLocation& loc) {
         if (!frames_.empty()) frames_.back().line = static_cast<int>(loc.line());
     }
     const std::vector<CodeFrame>& frames() const { return frames_; }
@@ -44,6 +45,6 @@ private:
 // Ends the game with a run-time error; with the game code's source location
 // when the failing call knows it.
 [[noreturn]] void raise(const std::string& message);
-[[noreturn]] void raise(const std::string& message, const std::source_location& loc);
+[[noreturn]] void raise(const std::string& message, const SourceLocation& loc);
 
 }  // namespace vintra::engine

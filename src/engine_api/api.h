@@ -4,17 +4,15 @@
 #pragma once
 
 #include <initializer_list>
-#include <source_location>
 #include <string>
 #include <type_traits>
 
 #include "engine_api/instance.h"
+#include "engine_api/source_location.h"
 #include "engine_api/value.h"
 #include "engine_api/variables.h"
 
 namespace vintra {
-
-using SourceLocation = std::source_location;
 
 inline constexpr int noone = -4;
 

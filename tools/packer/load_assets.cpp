@@ -81,9 +81,11 @@ const json& member(const json& obj, const char* key, const Where& at) {
 }
 
 void check_keys(const json& obj, std::initializer_list<const char*> keys, const Where& at) {
-    for (const auto& [key, value] : obj.items())
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             at.fail("unknown key \"" + key + "\"");
+    }
 }
 
 int integer(const json& v, const std::string& what, const Where& at, int64_t lo = INT_MIN,
