@@ -73,7 +73,14 @@ Value time_decode(Instance& self, const Value& steps, SourceLocation loc) {
     double hours = floor(mins / 60);
     mins = mins - 60 * hours;
     secs = secs - 3600 * hours - 60 * mins;
-    auto two = [](double n) { return n < 10 ? Value("0" + string(n)) : Value(n); };
+    // Appended to a "0" rather than inserted before the digits: GCC 12 warns
+    // (-Wrestrict) about the overlap checks of the insert.
+    auto two = [](double n) {
+        if (n >= 10) return Value(n);
+        std::string padded = "0";
+        padded += string(n);
+        return Value(padded);
+    };
     Value h = two(hours), m = two(mins), s = two(secs);
     return Value(string(h) + ":" + string(m) + ":" + string(s));
 }
