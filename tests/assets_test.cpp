@@ -3,6 +3,7 @@
 // blocks refused without a crash.
 #include "asset_ids.h"
 #include "engine/assets.h"
+#include "engine/png.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,10 @@ TEST_F(AssetsTest, GoodFixtureRoundTrips) {
     EXPECT_FALSE(a.rooms[1].view0.enabled);
     EXPECT_TRUE(a.rooms[1].instances.empty());
 
+    EXPECT_EQ(a.icon.width, 2);
+    EXPECT_EQ(a.icon.pixels, std::vector<uint32_t>({rgba(233, 105, 152, 255), 0, rgba(93, 69, 125, 128),
+                                                    rgba(157, 204, 232, 255)}));
+
     std::string ids = read_text(out() / "asset_ids.h");
     for (const char* line : {"int spr_walk = 2;", "int ts_floor = 1;", "int fnt_small = 0;",
                              "int obj_player = 2;", "int rm_next = 1;", "int kObjectCount = 3;"})
@@ -219,6 +224,8 @@ TEST_F(AssetsTest, BadSourcesFailNamingTheFile) {
          "rooms.json: rm_start: instance 1: ", "unknown object \"obj_ghost\""},
         {"fonts/fnt_small.png", nullptr, "not a PNG", "fonts/fnt_small.png: ", "not a readable PNG"},
         {"scripts.json", nullptr, nullptr, "scripts.json: ", "is missing"},
+        {"icon.png", nullptr, nullptr, "icon.png: ", "is missing"},
+        {"icon.png", nullptr, "not a PNG", "icon.png: ", "not a readable PNG"},
     };
     const fs::path assets = dir_ / "assets";
     for (const Case& c : cases) {
@@ -246,6 +253,15 @@ TEST_F(AssetsTest, BadSourcesFailNamingTheFile) {
         EXPECT_NE(p.output.find(c.says), std::string::npos) << p.output;
         EXPECT_FALSE(fs::exists(out() / "asset_data.cpp"));
     }
+}
+
+TEST_F(AssetsTest, IconThatIsNotSquareFails) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(kGood, assets, fs::copy_options::recursive);
+    fs::copy_file(assets / "sprites" / "spr_walk.png", assets / "icon.png", fs::copy_options::overwrite_existing);
+    Packed p = pack(assets);
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.output, (assets / "icon.png").generic_string() + ": is 8 x 3, expected a square\n");
 }
 
 // The reader's message for a block, or "" when it takes it.
@@ -335,6 +351,8 @@ std::string inconsistency(const AssetData& a) {
         for (const RoomInstanceAsset& inst : r.instances)
             if (inst.object < 0 || size_t(inst.object) >= a.objects.size())
                 return r.name + " holds a missing object";
+    if (a.icon.width <= 0 || a.icon.pixels.size() != size_t(a.icon.width) * a.icon.height)
+        return "the icon has the wrong size";
     return "";
 }
 
@@ -366,6 +384,32 @@ TEST(EmbeddedAssets, ReadBackAndMatchTheirIds) {
     AssetData a = read_asset_block(vintra::asset_block, vintra::asset_block_size);
     ASSERT_EQ(a.objects.size(), size_t(vintra::kObjectCount));
     EXPECT_EQ(a.objects[vintra::obj_player].name, "obj_player");
+}
+
+// The window's icon is the desktop's 64-pixel one, and every desktop size is
+// the 16-pixel one scaled by a whole factor, pixel for pixel.
+TEST(EmbeddedAssets, IconIsTheDesktopIconAtWholeScales) {
+    const fs::path icons = fs::path(VINTRA_TEST_DATA) / ".." / ".." / "dist" / "icons";
+    AssetData a = read_asset_block(vintra::asset_block, vintra::asset_block_size);
+    Image window = read_png((icons / "64x64.png").string());
+    EXPECT_EQ(a.icon.width, 64);
+    EXPECT_EQ(a.icon.pixels, window.pixels);
+
+    Image base = read_png((icons / "16x16.png").string());
+    ASSERT_EQ(base.width, 16);
+    ASSERT_EQ(base.height, 16);
+    for (int size : {32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        Image icon = read_png((icons / (std::to_string(size) + "x" + std::to_string(size) + ".png")).string());
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        const int scale = size / 16;
+        int differ = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                differ += icon.pixels[size_t(y) * size + x] != base.pixels[size_t(y / scale) * 16 + x / scale];
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 }  // namespace

@@ -373,8 +373,10 @@ AssetData read_asset_block(const uint8_t* data, size_t size) {
     read_scripts(r, assets);
     read_objects(r, assets);
     read_rooms(r, assets);
+    r.expect_section("ICON", "icon section");
+    assets.icon = read_image(r);
     if (r.remaining() != 0)
-        damaged(std::to_string(r.remaining()) + " bytes of unexpected data after the rooms");
+        damaged(std::to_string(r.remaining()) + " bytes of unexpected data after the icon");
     return assets;
 }
 

@@ -120,6 +120,7 @@ struct AssetData {
     std::vector<ObjectAsset> objects;          // position == number, every number present
     std::vector<RoomAsset> rooms;              // in room order
     std::vector<ScriptAsset> scripts;          // in script order
+    Image icon;                                // the window's icon, square
 };
 
 // A damaged or inconsistent block.
@@ -131,7 +132,7 @@ struct AssetError : std::runtime_error {
 // format version, the block's total size in bytes and the CRC-32 of
 // everything after the header. tools/packer/README.md lays out the rest.
 inline constexpr uint32_t kAssetBlockMagic = 0x41544E56;  // "VNTA" in memory order
-inline constexpr uint32_t kAssetBlockVersion = 1;
+inline constexpr uint32_t kAssetBlockVersion = 2;
 inline constexpr size_t kAssetBlockHeaderSize = 16;
 
 // CRC-32 (the zlib one) of size bytes.

@@ -525,6 +525,17 @@ void load_rooms(const fs::path& dir, Names& names, AssetData& out) {
     }
 }
 
+// The window's icon: one square image, as desktops expect.
+void load_icon(const fs::path& dir, AssetData& out) {
+    fs::path path = dir / "icon.png";
+    Where at(path.generic_string());
+    if (!fs::exists(path)) at.fail("is missing");
+    out.icon = load_png(dir, "icon.png", at);
+    if (out.icon.width != out.icon.height)
+        at.fail("is " + std::to_string(out.icon.width) + " x " + std::to_string(out.icon.height) +
+                ", expected a square");
+}
+
 }  // namespace
 
 AssetData load_assets(const fs::path& dir) {
@@ -536,6 +547,7 @@ AssetData load_assets(const fs::path& dir) {
     load_scripts(dir, out);
     load_objects(dir, names, out);
     load_rooms(dir, names, out);
+    load_icon(dir, out);
     return out;
 }
 

@@ -155,6 +155,8 @@ std::vector<uint8_t> write_block(const AssetData& assets) {
     write_scripts(w, assets);
     write_objects(w, assets);
     write_rooms(w, assets);
+    w.tag("ICON");
+    w.image(assets.icon);
     if (w.bytes.size() > UINT32_MAX) throw PackError("the asset data exceeds the 4 GB a block can hold");
     const size_t header = engine::kAssetBlockHeaderSize;
     w.put_u32(8, uint32_t(w.bytes.size()));

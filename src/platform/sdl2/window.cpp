@@ -10,6 +10,7 @@
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "engine_api/api.h"
+#include "platform/sdl2/icon.h"
 #include "platform/sdl2/sdl_platform.h"
 
 namespace vintra::sdl2 {
@@ -59,6 +60,7 @@ void SdlPlatform::open(int width, int height, int gui_width, int gui_height) {
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(width, 1), std::max(height, 1), flags);
     if (!window_) fail("cannot open the window");
+    set_window_icon(window_, engine::world().assets().icon);
     shown_caption_ = caption_;
     // The game reads keys, never text: no input method between them and the game.
     SDL_StopTextInput();
