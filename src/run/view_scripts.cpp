@@ -76,7 +76,7 @@ Value time_decode(Instance& self, const Value& steps, SourceLocation loc) {
     // Appended to a "0" rather than inserted before the digits: GCC 12 warns
     // (-Wrestrict) about the overlap checks of the insert.
     auto two = [](double n) {
-        if (n >= 10) return Value(n);
+        if (!(n < 10)) return Value(n);
         std::string padded = "0";
         padded += string(n);
         return Value(padded);
