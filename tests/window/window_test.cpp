@@ -1,5 +1,7 @@
 // The game in a real SDL window on an X display (run under Xvfb): the window
-// opens at view 0's port and shows the dungeon room, and the keyboard, sent
+// opens at view 0's port on the presentation the run expects
+// (VINTRA_EXPECT_PRESENTATION), shows the dungeon room, maps the pointer
+// through the frame, keeps at least the frame's size, and the keyboard, sent
 // through the X server, steers the player.
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "asset_ids.h"
 #include "engine/draw.h"
@@ -28,6 +31,9 @@ void xdotool(const std::string& args) {
 }
 
 TEST(Window, OpensOnTheDungeonAndTheKeyboardSteersThePlayer) {
+    const char* expected = std::getenv("VINTRA_EXPECT_PRESENTATION");
+    ASSERT_NE(expected, nullptr) << "VINTRA_EXPECT_PRESENTATION names the path: surface or renderer";
+    const sdl2::Presentation presentation = sdl2::choose_presentation();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         sdl2::SdlPlatform platform;
@@ -35,13 +41,17 @@ TEST(Window, OpensOnTheDungeonAndTheKeyboardSteersThePlayer) {
         w.start();
         const engine::View& view = w.views()[0];
         platform.open(static_cast<int>(view.port_w), static_cast<int>(view.port_h), w.renderer().gui_width(),
-                      w.renderer().gui_height());
+                      w.renderer().gui_height(), presentation);
+        EXPECT_EQ(platform.presentation(), std::string(expected) == "surface" ? sdl2::Presentation::Surface
+                                                                               : sdl2::Presentation::Renderer);
         SDL_Window* window = SDL_GetWindowFromID(1);
         ASSERT_NE(window, nullptr);
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        EXPECT_EQ(ww, 1280);
-        EXPECT_EQ(wh, 720);
+        auto window_size = [&] {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            return std::pair(ww, wh);
+        };
+        EXPECT_EQ(window_size(), std::pair(1280, 720));
 
         auto run_for = [&](std::chrono::milliseconds t) {
             auto end = std::chrono::steady_clock::now() + t;
@@ -69,6 +79,21 @@ TEST(Window, OpensOnTheDungeonAndTheKeyboardSteersThePlayer) {
         EXPECT_GE(x1, x0);
         EXPECT_GE(player.y, y0);
         EXPECT_TRUE(x1 > x0 || player.y > y0) << "the player did not move: " << x0 << "," << y0;
+
+        // At twice the scale a window pixel is half a GUI pixel.
+        xdotool("search --name Vintra mousemove --window %1 641 361");
+        run_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(w.input().mouse_gui_x(), 320);
+        EXPECT_EQ(w.input().mouse_gui_y(), 180);
+
+        // Asked through the X server for less than the frame, the window keeps the frame's size, at one to one.
+        xdotool("search --name Vintra windowsize %1 400 240");
+        run_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(window_size(), std::pair(640, 360));
+        xdotool("search --name Vintra mousemove --window %1 100 50");
+        run_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(w.input().mouse_gui_x(), 100);
+        EXPECT_EQ(w.input().mouse_gui_y(), 50);
         xdotool("key F4");
         for (int i = 0; i < 120 && w.frame(); ++i) {
         }
