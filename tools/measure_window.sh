@@ -6,8 +6,8 @@
 #
 # Starts Xvfb, runs the game (build/vintra by default), waits until the floor
 # is generated and the caption shows play at the room speed, then samples the
-# process for SECONDS (default 10). The caption's highest steps per second
-# while the floor was generated is printed too. SDL_RENDER_DRIVER and the
+# process for SECONDS (default 10). The highest steps per second the caption
+# showed on the way is printed too (it counts the last whole second). SDL_RENDER_DRIVER and the
 # like pass through, e.g. SDL_RENDER_DRIVER=software tools/measure_window.sh.
 set -euo pipefail
 seconds=${1:-10}
@@ -70,5 +70,5 @@ threads=$(awk '/^Threads:/ {print $2}' "/proc/$game/status")
 
 awk -v t="$((t1 - t0))" -v hz="$ticks" -v s0="$start" -v s1="$end" -v rss="$rss_max" \
     -v threads="$threads" -v peak="$peak" 'BEGIN {
-    printf "cpu %.1f%% of one core over %d threads, resident %.1f MiB at most, generation peak %d steps/s\n",
+    printf "cpu %.1f%% of one core over %d threads, resident %.1f MiB at most, caption peak %d steps/s\n",
            100 * t / hz / (s1 - s0), threads, rss / 1024, peak }'

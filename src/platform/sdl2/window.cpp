@@ -101,9 +101,10 @@ void SdlPlatform::create_renderer() {
     if (!renderer_) fail("cannot draw to the window");
 }
 
-// Frames below the highest speed are all shown. At the highest they are shown
-// no more often than the display refreshes, and only those get drawn. The interval counts from when
-// a frame was chosen, so drawing and showing it take nothing off the rate.
+// Frames below the highest speed are all shown. At the highest they are
+// shown no more often than the display refreshes, and only those get drawn.
+// The interval counts from when a frame was chosen, so drawing and showing it
+// take nothing off the rate.
 bool SdlPlatform::wants_pixels(int64_t frame) {
     Time now = steady_clock::now();
     if (at_cap_ && now - last_chosen_ < refresh_) return false;
