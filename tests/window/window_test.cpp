@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,6 +29,28 @@ using enum Var;
 void xdotool(const std::string& args) {
     std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// How many of the window's pixels are not the frame at this scale and place
+// on black bars: our own scaler writes them straight into the window's surface.
+int misplaced_pixels(SDL_Surface* surface, const engine::Image& frame, int scale, int left, int top) {
+    if (!surface || surface->format->BytesPerPixel != 4) return -1;
+    int misplaced = 0;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            int fx = x - left, fy = y - top;
+            uint32_t want = SDL_MapRGB(surface->format, 0, 0, 0);
+            if (fx >= 0 && fy >= 0 && fx < frame.width * scale && fy < frame.height * scale) {
+                uint32_t p = frame.pixels[static_cast<size_t>(fy / scale) * frame.width + fx / scale];
+                want = SDL_MapRGB(surface->format, p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF);
+            }
+            uint32_t got = 0;
+            std::memcpy(&got, static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+                                  static_cast<size_t>(x) * 4,
+                        4);
+            misplaced += got != want;
+        }
+    return misplaced;
 }
 
 TEST(Window, OpensOnTheDungeonAndTheKeyboardSteersThePlayer) {
@@ -80,20 +103,34 @@ TEST(Window, OpensOnTheDungeonAndTheKeyboardSteersThePlayer) {
         EXPECT_GE(player.y, y0);
         EXPECT_TRUE(x1 > x0 || player.y > y0) << "the player did not move: " << x0 << "," << y0;
 
-        // At twice the scale a window pixel is half a GUI pixel.
-        xdotool("search --name Vintra mousemove --window %1 641 361");
-        run_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(w.input().mouse_gui_x(), 320);
-        EXPECT_EQ(w.input().mouse_gui_y(), 180);
-
-        // Asked through the X server for less than the frame, the window keeps the frame's size, at one to one.
-        xdotool("search --name Vintra windowsize %1 400 240");
-        run_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(window_size(), std::pair(640, 360));
-        xdotool("search --name Vintra mousemove --window %1 100 50");
-        run_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(w.input().mouse_gui_x(), 100);
-        EXPECT_EQ(w.input().mouse_gui_y(), 50);
+        // The frame at the largest whole scale, centred; a window asked for
+        // less than the frame keeps the frame's size. The pointer maps through it.
+        struct Case {
+            int ask_w, ask_h;   // asked through the X server (0: as it is)
+            int w, h;           // the window's size then
+            int scale, left, top;  // the frame's place in it
+            int px, py, gui_x, gui_y;  // a pointer position and where it lands in the GUI
+        };
+        const Case cases[] = {
+            {0, 0, 1280, 720, 2, 0, 0, 641, 361, 320, 180},
+            {700, 400, 700, 400, 1, 30, 20, 130, 70, 100, 50},
+            {400, 240, 640, 360, 1, 0, 0, 100, 50, 100, 50},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+            if (c.ask_w)
+                xdotool("search --name Vintra windowsize %1 " + std::to_string(c.ask_w) + " " + std::to_string(c.ask_h));
+            xdotool("search --name Vintra mousemove --window %1 " + std::to_string(c.px) + " " + std::to_string(c.py));
+            run_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(window_size(), std::pair(c.w, c.h));
+            EXPECT_EQ(w.input().mouse_gui_x(), c.gui_x);
+            EXPECT_EQ(w.input().mouse_gui_y(), c.gui_y);
+            if (platform.presentation() == sdl2::Presentation::Surface) {
+                EXPECT_EQ(misplaced_pixels(SDL_GetWindowSurface(window), w.renderer().frame_image(), c.scale, c.left,
+                                           c.top),
+                          0);
+            }
+        }
         xdotool("key F4");
         for (int i = 0; i < 120 && w.frame(); ++i) {
         }
