@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/sdl2/sdl_platform.h"
 
@@ -86,8 +87,19 @@ void scale_row(const uint32_t* src, int width, int scale, const SDL_PixelFormat&
         packed[x] = static_cast<Pixel>(((p & 0xFF) >> rl) << rs | ((p >> 8 & 0xFF) >> gl) << gs |
                                        ((p >> 16 & 0xFF) >> bl) << bs | opaque);
     }
-    auto* dst = reinterpret_cast<Pixel*>(out);
-    for (int x = 0; x < width; ++x, dst += scale) std::fill_n(dst, scale, packed[x]);
+    // The usual scales are known when compiled, so that the repeats run on SIMD lanes too.
+    auto repeat = [&]<int Known>(std::integral_constant<int, Known>) {
+        const int k = Known ? Known : scale;
+        auto* dst = reinterpret_cast<Pixel*>(out);
+        for (int x = 0; x < width; ++x)
+            for (int i = 0; i < k; ++i) dst[x * k + i] = packed[x];
+    };
+    switch (scale) {
+    case 1: repeat(std::integral_constant<int, 1>{}); break;
+    case 2: repeat(std::integral_constant<int, 2>{}); break;
+    case 3: repeat(std::integral_constant<int, 3>{}); break;
+    default: repeat(std::integral_constant<int, 0>{}); break;
+    }
 }
 
 }  // namespace
