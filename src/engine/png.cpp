@@ -55,7 +55,9 @@ std::vector<uint8_t> encode_png(const Image& image) {
     if (image.width <= 0 || image.height <= 0 || image.width > PNG_USER_WIDTH_MAX ||
         image.height > PNG_USER_HEIGHT_MAX)
         throw PngError(failed);
+    // A byte a pixel holds any frame of the game's art with room to spare: the output is never moved.
     std::vector<uint8_t> out;
+    out.reserve(size_t(image.width) * image.height);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
