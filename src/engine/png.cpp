@@ -1,6 +1,11 @@
-// PNG through stb_image and stb_image_write; their implementations live here.
+// PNG read through stb_image (its implementation lives here), as the asset
+// packer reads it; written through libpng, fast enough for a screenshot a frame.
 #include "engine/png.h"
 
+#include <png.h>
+#include <zlib.h>
+
+#include <bit>
 #include <cstdio>
 #include <memory>
 
@@ -8,9 +13,6 @@
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
 
 namespace vintra::engine {
 
@@ -45,21 +47,49 @@ Image read_png(const std::string& path) {
     }
 }
 
+// zlib's fastest level with no filter: the flat runs of pixel art pack small
+// on their own, and a filter would only cost time.
 std::vector<uint8_t> encode_png(const Image& image) {
-    std::vector<uint8_t> rgba(size_t(image.width) * image.height * 4);
-    for (size_t i = 0; i < size_t(image.width) * image.height; ++i) {
-        uint32_t px = image.pixels[i];
-        for (int c = 0; c < 4; ++c) rgba[4 * i + c] = uint8_t(px >> (8 * c));
-    }
+    std::string failed = "cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                         " image as PNG";
+    if (image.width <= 0 || image.height <= 0 || image.width > PNG_USER_WIDTH_MAX ||
+        image.height > PNG_USER_HEIGHT_MAX)
+        throw PngError(failed);
+    // A byte a pixel holds any frame of the game's art with room to spare: the output is never moved.
     std::vector<uint8_t> out;
-    auto sink = [](void* context, void* data, int size) {
-        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-        bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    out.reserve(size_t(image.width) * image.height);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw PngError(failed);
+    }
+    // libpng reports its errors by a jump back here; nothing made after this point needs destroying.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw PngError(failed);
+    }
+    auto sink = [](png_structp p, png_bytep data, png_size_t size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + size);
     };
-    if (image.width <= 0 || image.height <= 0 ||
-        !stbi_write_png_to_func(sink, &out, image.width, image.height, 4, rgba.data(), image.width * 4))
-        throw PngError("cannot encode a " + std::to_string(image.width) + " x " +
-                       std::to_string(image.height) + " image as PNG");
+    png_set_write_fn(png, &out, sink, nullptr);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    // 0xAABBGGRR is R, G, B, A in memory on a little-endian machine; on a
+    // big-endian one libpng puts A, B, G, R in that order.
+    if constexpr (std::endian::native == std::endian::big) {
+        png_set_swap_alpha(png);
+        png_set_bgr(png);
+    }
+    // libpng copies each row before it works on it.
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(image.pixels.data() + size_t(y) * image.width));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

@@ -103,6 +103,9 @@ void SdlPlatform::poll(int64_t frame, engine::Input& input) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
             if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) measure_refresh();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) floor_window_size();
+            // Uncovered, the window needs its bars again as well as the frame.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) resend_window_ = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -148,10 +151,10 @@ void SdlPlatform::poll(int64_t frame, engine::Input& input) {
 }
 
 void SdlPlatform::report_mouse(engine::Input& input) const {
-    if (!mouse_seen_ || !renderer_) return;
+    if (!mouse_seen_ || !window_) return;
     int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(window_, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    output_size(out_w, out_h);
     if (win_w <= 0 || win_h <= 0) return;
     // Window points to drawable pixels (they differ on high-density screens), then into the frame.
     SDL_Rect r = frame_rect();

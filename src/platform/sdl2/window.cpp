@@ -1,5 +1,5 @@
-// The window: opening it, showing each finished frame at a whole scale,
-// letterboxed, and pacing the frames to the room speed.
+// The window: opening it, keeping it at least the frame's size, and pacing
+// the frames to the room speed.
 #include "platform/sdl2/window.h"
 
 #include <algorithm>
@@ -18,16 +18,19 @@ namespace {
 
 using namespace std::chrono;
 
-// Floor generation raises the room speed to this: run as fast as the machine can.
-constexpr double kUnpacedSpeed = 9999;
+// Floor generation raises the room speed to this, the highest: the window
+// steps up to so many frames a second and shows as many as the display refreshes.
+constexpr double kMaxSpeed = 9999;
+// A sleep ends up to some 60 us late; the last of a wait is spent yielding, so
+// that even the highest speed keeps its deadlines.
+constexpr auto kSleepMargin = microseconds(100);
 
-[[noreturn]] void fail(const char* what) {
+}  // namespace
+
+void fail(const char* what) {
     throw std::runtime_error(std::string(what) + " (SDL: " + SDL_GetError() + ")");
 }
 
-// With no display SDL falls back on drivers that show nothing (offscreen,
-// dummy): unless the user names a driver, ask only for those that open a
-// window. False when there is none.
 bool choose_video_drivers() {
     if (SDL_getenv("SDL_VIDEODRIVER")) return true;
     std::string list;
@@ -45,8 +48,6 @@ bool choose_video_drivers() {
     return SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str()) == SDL_TRUE;
 }
 
-}  // namespace
-
 SdlPlatform::~SdlPlatform() {
     if (pad_) SDL_GameControllerClose(pad_);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -54,20 +55,33 @@ SdlPlatform::~SdlPlatform() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void SdlPlatform::open(int width, int height, int gui_width, int gui_height) {
+void SdlPlatform::open(int width, int height, int gui_width, int gui_height, Presentation presentation) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    frame_w_ = std::max(gui_width, 1);
+    frame_h_ = std::max(gui_height, 1);
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(width, 1), std::max(height, 1), flags);
+                               std::max(width, frame_w_), std::max(height, frame_h_), flags);
     if (!window_) fail("cannot open the window");
     set_window_icon(window_, engine::world().assets().icon);
     shown_caption_ = caption_;
     // The game reads keys, never text: no input method between them and the game.
     SDL_StopTextInput();
-    frame_w_ = gui_width;
-    frame_h_ = gui_height;
+    floor_window_size();
     measure_refresh();
-    create_renderer();
+    // The surface must be the display's own (SDL would otherwise make one of
+    // GL); where there is none, the renderer shows the frame.
+    if (presentation == Presentation::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (presentation == Presentation::Renderer || !SDL_GetWindowSurface(window_)) create_renderer();
+}
+
+void SdlPlatform::floor_window_size() {
+    SDL_SetWindowMinimumSize(window_, frame_w_, frame_h_);
+    if (fullscreen_) return;
+    // Without a window manager to keep to the minimum, a smaller window is set back.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < frame_w_ || h < frame_h_) SDL_SetWindowSize(window_, std::max(w, frame_w_), std::max(h, frame_h_));
 }
 
 // A display that does not tell its rate is taken for 60 Hz.
@@ -89,75 +103,41 @@ void SdlPlatform::create_renderer() {
     if (!renderer_) fail("cannot draw to the window");
 }
 
-SDL_Rect SdlPlatform::frame_rect() const {
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    int w = std::max(frame_w_, 1), h = std::max(frame_h_, 1);
-    // A window smaller than the frame shows its middle at one to one.
-    int scale = std::max(1, std::min(out_w / w, out_h / h));
-    return {(out_w - w * scale) / 2, (out_h - h * scale) / 2, w * scale, h * scale};
-}
-
-// Paced frames are all shown. Unpaced ones are shown no more often than the
-// display refreshes, and only those get drawn. The interval counts from when
-// a frame was chosen, so drawing and showing it take nothing off the rate.
+// Frames below the highest speed are all shown. At the highest they are
+// shown no more often than the display refreshes, and only those get drawn.
+// The interval counts from when a frame was chosen, so drawing and showing it
+// take nothing off the rate.
 bool SdlPlatform::wants_pixels(int64_t frame) {
     Time now = steady_clock::now();
-    if (unpaced_ && now - last_chosen_ < refresh_) return false;
+    if (at_cap_ && now - last_chosen_ < refresh_) return false;
     last_chosen_ = now;
     return true;
-}
-
-void SdlPlatform::present(int64_t frame, const engine::Image& image) {
-    if (!window_ || image.width <= 0 || image.height <= 0) return;
-    if (!texture_ || image.width != frame_w_ || image.height != frame_h_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        // 0xAABBGGRR pixels: a packed format reads the same on any byte order.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                     image.width, image.height);
-        if (!texture_) fail("cannot make the frame texture");
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        frame_w_ = image.width;
-        frame_h_ = image.height;
-    }
-    SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dst = frame_rect();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
-    // The game sets its caption every step; the window takes it with the frames it shows.
-    if (caption_ != shown_caption_) {
-        SDL_SetWindowTitle(window_, caption_.c_str());
-        shown_caption_ = caption_;
-    }
 }
 
 // Frame n at one room speed is due at origin + n / speed, so rounding never
 // adds up to drift.
 void SdlPlatform::pace(double room_speed) {
     Time now = steady_clock::now();
-    if (room_speed >= kUnpacedSpeed || !(room_speed > 0)) {
-        unpaced_ = true;
-        return;
-    }
+    if (!(room_speed > 0) || room_speed > kMaxSpeed) room_speed = kMaxSpeed;
     duration<double> period(1.0 / room_speed);
     // A new speed, or more than a frame behind (a stall, a dragged window):
     // start again from now rather than rush to catch up.
-    if (unpaced_ || room_speed != paced_speed_ || now - deadline_ > period) {
+    if (room_speed != paced_speed_ || now - deadline_ > period) {
         pace_origin_ = now;
         paced_speed_ = room_speed;
         paced_frames_ = 0;
     }
-    unpaced_ = false;
+    at_cap_ = room_speed == kMaxSpeed;
     ++paced_frames_;
     deadline_ = pace_origin_ + duration_cast<steady_clock::duration>(period * static_cast<double>(paced_frames_));
-    std::this_thread::sleep_until(deadline_);
+    if (deadline_ - now > kSleepMargin) std::this_thread::sleep_until(deadline_ - kSleepMargin);
+    while (steady_clock::now() < deadline_) std::this_thread::yield();
 }
 
 void SdlPlatform::set_fullscreen(bool full) {
     if (window_ && full != fullscreen_) SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     fullscreen_ = full;
+    if (window_ && !full) floor_window_size();
 }
 
 void SdlPlatform::set_cursor(int cursor) {
@@ -175,6 +155,7 @@ void SdlPlatform::display_reset(bool vsync) {
 
 int run_window(RegisterFunction register_game) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    const Presentation presentation = choose_presentation();
     if (!choose_video_drivers() || SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "vintra: no display available (SDL: " << SDL_GetError()
                   << "); run it with --headless --frames N\n";
@@ -192,7 +173,7 @@ int run_window(RegisterFunction register_game) {
             world.start();
             const engine::View& view = world.views()[0];
             platform.open(static_cast<int>(view.port_w), static_cast<int>(view.port_h),
-                          world.renderer().gui_width(), world.renderer().gui_height());
+                          world.renderer().gui_width(), world.renderer().gui_height(), presentation);
             while (world.frame()) {
             }
         } catch (const engine::RuntimeError& e) {
