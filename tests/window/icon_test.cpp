@@ -38,12 +38,13 @@ std::vector<unsigned long> net_wm_icon(SDL_Window* window) {
 }
 
 TEST(Window, ShowsTheGameIcon) {
+    const sdl2::Presentation presentation = sdl2::choose_presentation();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         sdl2::SdlPlatform platform;
         engine::World w(register_game, platform, {engine::ClockMode::Real, 0});
         w.start();
-        platform.open(640, 360, w.renderer().gui_width(), w.renderer().gui_height());
+        platform.open(640, 360, w.renderer().gui_width(), w.renderer().gui_height(), presentation);
         const engine::Image& icon = w.assets().icon;
         std::vector<unsigned long> shown = net_wm_icon(SDL_GetWindowFromID(1));
         ASSERT_EQ(shown.size(), 2 + icon.pixels.size());
