@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/png.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/quote.h"
 
@@ -226,6 +227,15 @@ TEST(Runner, ScreenshotOfAFrameThatDrawsNothingIsTheLastFrameDrawn) {
     // Pressed again in frame 4, before the first frame of the new run draws.
     std::string twice = restart + "4 key_up vk_f5\n4 key_down vk_f5\n";
     EXPECT_EQ(shots(twice, {4}), (std::vector<std::string>{drawn[0]}));
+
+    // Before any frame is drawn the window is black.
+    std::string black = temp("black.png");
+    ASSERT_EQ(vintra("--headless --frames 2 --input " + write("first.txt", "1 key_down vk_f5\n") +
+                     " --screenshot 1:" + black).status, 0);
+    vintra::engine::Image image = vintra::engine::read_png(black);
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 360);
+    EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), 0xFF000000u), 640 * 360);
 }
 
 TEST(Runner, GameEndedBeforeAShotExitsThree) {

@@ -214,6 +214,7 @@ int run_headless(const Options& o, RegisterFunction register_game) {
         for (const auto& [frame, path] : shots) platform.screenshot(frame, path);
         ran = run_game(register_game, platform, o.seed, o.frames, [&](engine::World& world, bool more) {
             int64_t frame = world.frames_run(), drawn = world.last_drawn();
+            // A frame that drew nothing shows the last frame drawn.
             if (drawn != frame) {
                 auto [from, to] = shots.equal_range(frame);
                 for (auto it = from; it != to; ++it) {
