@@ -58,7 +58,7 @@ bool parse_float(const std::string& s, float limit, float& out) {
     }
 }
 
-// Far enough for any GUI, near enough that a pointer's box stays a whole number of pixels.
+// Far beyond any GUI, yet near enough that the cursor's box is always a whole number of pixels.
 constexpr float kMostPointer = 1e6f;
 
 }  // namespace
