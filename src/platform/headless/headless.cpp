@@ -54,8 +54,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t kMostFrames = 1'000'000'000;
-// Every clock reading stays an exact double, and a billion frames on from it
-// the clock is still far from overflowing.
+// The clock's start: an exact double, and far enough from the end of its
+// range that no run of a billion frames overflows it.
 constexpr int64_t kMostSeed = int64_t{1} << 53;
 
 // The options that take a value; all but --screenshot are given at most once.
