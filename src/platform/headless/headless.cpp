@@ -17,6 +17,18 @@
 #include "platform/headless/quote.h"
 
 namespace vintra::headless {
+namespace {
+
+// Saves an image as PNG; a file that cannot be written is a clear error.
+void write_screenshot(const std::string& path, const engine::Image& image) {
+    try {
+        engine::write_png(path, image);
+    } catch (const engine::PngError&) {
+        throw std::runtime_error("cannot write screenshot " + in_quotes(path));
+    }
+}
+
+}  // namespace
 
 void HeadlessPlatform::poll(int64_t frame, engine::Input& input) {
     while (next_ < script_.size() && script_[next_].frame <= frame) apply(script_[next_++], input);
@@ -28,14 +40,6 @@ void HeadlessPlatform::present(int64_t frame, const engine::Image& image) {
     auto it = shots_.find(frame);
     if (it == shots_.end()) return;
     for (const std::string& path : it->second) write_screenshot(path, image);
-}
-
-void write_screenshot(const std::string& path, const engine::Image& image) {
-    try {
-        engine::write_png(path, image);
-    } catch (const engine::PngError&) {
-        throw std::runtime_error("cannot write screenshot " + in_quotes(path));
-    }
 }
 
 const char* usage() {

@@ -43,9 +43,6 @@ private:
     std::string caption_;
 };
 
-// Saves an image as PNG; a file that cannot be written is a clear error.
-void write_screenshot(const std::string& path, const engine::Image& image);
-
 struct Options {
     bool help = false;
     bool headless = false;
