@@ -403,6 +403,7 @@ bool World::frame() {
         renderer_->draw_frame();
         remove_destroyed();
         if (pixels) platform_.present(number, renderer_->frame_image());
+        last_drawn_ = number;
     }
     platform_.vibrate(input_.vibration_left(), input_.vibration_right());
     input_.end_frame();

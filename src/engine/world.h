@@ -55,6 +55,8 @@ public:
     bool frame();
     bool ended() const { return ended_; }
     int64_t frames_run() const { return frames_run_; }
+    // The last frame whose draw stage ran (0 before any): the picture a window shows.
+    int64_t last_drawn() const { return last_drawn_; }
 
     // ---- Instances ----
     int instance_create(double x, double y, int kind);
@@ -161,6 +163,7 @@ private:
     RoomRequest request_ = RoomRequest::None;
     bool ended_ = false;
     int64_t frames_run_ = 0;
+    int64_t last_drawn_ = 0;
 
     Collision collision_;
     Tiles tiles_;

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/headless/quote.h"
+
 namespace vintra::headless {
 namespace {
 
@@ -38,20 +40,26 @@ const std::unordered_map<std::string, int>& axis_names() {
     return names;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool parse_int(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool parse_float(const std::string& s, float& out) {
+// A number from -limit to limit.
+bool parse_float(const std::string& s, float limit, float& out) {
     try {
         size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
+        return used == s.size() && std::isfinite(out) && std::abs(out) <= limit;
     } catch (...) {
         return false;
     }
 }
+
+// Far beyond any GUI, yet near enough that the cursor's box is always a whole number of pixels.
+constexpr float kMostPointer = 1e6f;
 
 }  // namespace
 
@@ -68,10 +76,12 @@ int key_code(const std::string& name) {
 std::vector<ScriptEvent> parse_input_script(std::istream& in, const std::string& source) {
     std::vector<ScriptEvent> events;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int64_t number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& what) {
-            throw ScriptError(source + ":" + std::to_string(number) + ": " + what);
+            throw ScriptError("input script " + in_quotes(source) + " line " + std::to_string(number) + ": " + what);
         };
+        // A byte-order mark is no part of the first line; a CR before the LF is white space.
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
@@ -79,7 +89,7 @@ std::vector<ScriptEvent> parse_input_script(std::istream& in, const std::string&
         if (w.empty()) continue;
         if (w.size() < 2) fail("expected FRAME EVENT ARG...");
         long long frame;
-        if (!parse_int(w[0], frame) || frame < 1) fail("bad frame number '" + w[0] + "'");
+        if (!parse_int(w[0], frame) || frame < 1) fail("bad frame number " + in_quotes(w[0]));
         ScriptEvent e;
         e.frame = frame;
         const std::string& ev = w[1];
@@ -90,33 +100,35 @@ std::vector<ScriptEvent> parse_input_script(std::istream& in, const std::string&
             args(1);
             e.kind = ev == "key_down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
             e.code = key_code(w[2]);
-            if (e.code < 0) fail("unknown key '" + w[2] + "'");
+            if (e.code < 0) fail("unknown key " + in_quotes(w[2]));
         } else if (ev == "mouse_move") {
             args(2);
             e.kind = ScriptEvent::Kind::MouseMove;
-            if (!parse_float(w[2], e.a) || !parse_float(w[3], e.b)) fail("bad mouse position");
+            for (size_t k : {2, 3})
+                if (!parse_float(w[k], kMostPointer, k == 2 ? e.a : e.b))
+                    fail("bad mouse position " + in_quotes(w[k]) + " (a number from -1000000 to 1000000)");
         } else if (ev == "mouse_down" || ev == "mouse_up") {
             args(1);
             e.kind = ev == "mouse_down" ? ScriptEvent::Kind::MouseDown : ScriptEvent::Kind::MouseUp;
             if (w[2] == "mb_left") e.code = 1;
             else if (w[2] == "mb_right") e.code = 2;
             else if (w[2] == "mb_middle") e.code = 3;
-            else fail("unknown mouse button '" + w[2] + "'");
+            else fail("unknown mouse button " + in_quotes(w[2]));
         } else if (ev == "pad_axis") {
             args(2);
             e.kind = ScriptEvent::Kind::PadAxis;
             auto it = axis_names().find(w[2]);
-            if (it == axis_names().end()) fail("unknown pad axis '" + w[2] + "'");
+            if (it == axis_names().end()) fail("unknown pad axis " + in_quotes(w[2]));
             e.code = it->second;
-            if (!parse_float(w[3], e.a) || e.a < -1 || e.a > 1) fail("bad axis deflection '" + w[3] + "'");
+            if (!parse_float(w[3], 1, e.a)) fail("bad axis deflection " + in_quotes(w[3]) + " (a number from -1 to 1)");
         } else if (ev == "pad_down" || ev == "pad_up") {
             args(1);
             e.kind = ev == "pad_down" ? ScriptEvent::Kind::PadDown : ScriptEvent::Kind::PadUp;
             auto it = pad_names().find(w[2]);
-            if (it == pad_names().end()) fail("unknown pad button '" + w[2] + "'");
+            if (it == pad_names().end()) fail("unknown pad button " + in_quotes(w[2]));
             e.code = it->second;
         } else {
-            fail("unknown event '" + ev + "'");
+            fail("unknown event " + in_quotes(ev));
         }
         events.push_back(e);
     }
