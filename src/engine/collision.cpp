@@ -133,12 +133,10 @@ std::vector<Collision::Cell>& Collision::grid(int kind) {
 
 void Collision::cell_range(float left, float top, float right, float bottom, int& cx0, int& cy0, int& cx1,
                            int& cy1) const {
-    auto cx = [&](float v) { return std::clamp(pixel(std::floor(v / kCell)), 0, cells_x_ - 1); };
-    auto cy = [&](float v) { return std::clamp(pixel(std::floor(v / kCell)), 0, cells_y_ - 1); };
-    cx0 = cx(left);
-    cx1 = cx(right);
-    cy0 = cy(top);
-    cy1 = cy(bottom);
+    cx0 = clamp_cell(left / kCell, cells_x_);
+    cx1 = clamp_cell(right / kCell, cells_x_);
+    cy0 = clamp_cell(top / kCell, cells_y_);
+    cy1 = clamp_cell(bottom / kCell, cells_y_);
 }
 
 void Collision::insert(Instance& inst) {
