@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -307,7 +309,7 @@ TEST_F(AssetsTest, DamagedBlocksAreRefused) {
          "sprite count 4294967295 is more than the block can hold"},
         {"huge frame",
          [&](auto& b) {
-             put_u32(b, sprite0_width, 0x10000);
+             put_u32(b, sprite0_width, 0x4000);
              reseal(b);
          },
          "sprite 0 frame data runs past the end of the block"},
@@ -324,11 +326,95 @@ TEST_F(AssetsTest, DamagedBlocksAreRefused) {
     EXPECT_THROW(read_asset_block(nullptr, 0), AssetError);
 }
 
+// Where a packed name ends in the block: the fields of its item follow.
+size_t after_name(const std::vector<uint8_t>& b, const std::string& name) {
+    std::string bytes = std::string(4, '\0') + name;
+    for (int k = 0; k < 4; ++k) bytes[size_t(k)] = char(uint8_t(name.size() >> (8 * k)));
+    auto at = std::search(b.begin(), b.end(), bytes.begin(), bytes.end());
+    EXPECT_NE(at, b.end()) << name;
+    return size_t(at - b.begin()) + bytes.size();
+}
+
+uint32_t get_u32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+void put_f64(std::vector<uint8_t>& b, size_t at, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    put_u32(b, at, uint32_t(bits));
+    put_u32(b, at + 4, uint32_t(bits >> 32));
+}
+
+// One field of the good fixture's block rewritten to a value the engine
+// cannot run, the checksum made good again: each is refused, naming the
+// field and the value, before anything runs.
+TEST_F(AssetsTest, ForgedValuesOutOfRangeAreRefusedNamingTheField) {
+    const std::vector<uint8_t> good = packed_good_block();
+    const size_t sprite = after_name(good, "spr_block");  // width, height, origins, frames, mask kind, mask
+    const size_t floor_tiles = after_name(good, "ts_floor");  // image width, height
+    const size_t font = after_name(good, "fnt_small");  // image, line height, glyph count, glyphs
+    const size_t font_end = font + 8 + 4 * size_t(get_u32(good, font)) * get_u32(good, font + 4);
+    const size_t glyph = font_end + 8;  // code, x, y, w, h, shift, offset
+    const size_t room = after_name(good, "rm_start");  // size, colour, speed, view, instances
+    const size_t inst = room + 45;                      // object, x, y
+    const std::string tag = "OBJT";
+    const size_t objects = size_t(std::search(good.begin(), good.end(), tag.begin(), tag.end()) - good.begin()) + 4;
+    struct Case {
+        size_t at;
+        uint32_t word;
+        double number;  // written as a double where word is 0
+        const char* says;
+    };
+    const Case cases[] = {
+        {sprite, 0x10000, 0, "sprite 0 width is 65536, outside 1 to 16384"},
+        {sprite + 4, 0xFFFFFFFF, 0, "sprite 0 height is 4294967295, outside 1 to 16384"},
+        {sprite + 8, 0x80000000, 0, "sprite 0 x origin is -2147483648, outside -1000000 to 1000000"},
+        {sprite + 12, 0x7FFFFFFF, 0, "sprite 0 y origin is 2147483647, outside -1000000 to 1000000"},
+        {sprite + 16, 0x80000000, 0, "sprite 0 frame count is 2147483648, outside 1 to 4096"},
+        {sprite + 21, 0x80000000, 0, "sprite 0 mask rectangle lies outside the frame"},
+        {sprite + 29, 0x7FFFFFFF, 0, "sprite 0 mask rectangle lies outside the frame"},
+        {floor_tiles, 0x10001, 0, "background 1 image width is 65537, outside 1 to 16384"},
+        {font_end, 0x80000000, 0, "font 0 line height is -2147483648, outside 0 to 16384"},
+        {font_end + 4, 0x10001, 0, "font 0 glyph count 65537 is more than the block can hold"},
+        {glyph, 0xFFFFFFFF, 0, "font 0 glyph code is 4294967295, outside 0 to 1114111"},
+        {glyph + 12, 0x7FFFFFFF, 0, "font 0 glyph 65 lies outside the font image"},
+        {glyph + 20, 0x7FFFFFFF, 0, "font 0 glyph shift is 2147483647, outside -16384 to 16384"},
+        {glyph + 24, 0x80000000, 0, "font 0 glyph offset is -2147483648, outside -16384 to 16384"},
+        {objects, 0xFFFFFFFF, 0, "object count 4294967295 is more than the block can hold"},
+        {room, 0x7FFFFFFF, 0, "room 0 width is 2147483647, outside 1 to 16384"},
+        {room + 4, 0, 0, "room 0 height is 0, outside 1 to 16384"},
+        {room + 12, 0x7FFFFFFF, 0, "room 0 speed is 2147483647, outside 1 to 9999"},
+        {room + 17, 0x80000000, 0, "room 0 view x is -2147483648, outside -1000000 to 1000000"},
+        {room + 25, 0x7FFFFFFF, 0, "room 0 view width is 2147483647, outside 1 to 16384"},
+        {room + 37, 0, 0, "room 0 port height is 0, outside 1 to 16384"},
+        {room + 41, 0x7FFFFFFF, 0, "room 0 instance count 2147483647 is more than the block can hold"},
+        {inst + 4, 0, 1e308, "room 0 instance x is 1e+308, outside -1000000 to 1000000"},
+        {inst + 12, 0, -1000000.5, "room 0 instance y is -1000000.5, outside -1000000 to 1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<uint8_t> b = good;
+        if (c.word != 0 || c.number == 0)
+            put_u32(b, c.at, c.word);
+        else
+            put_f64(b, c.at, c.number);
+        reseal(b);
+        std::string why = refusal(b);
+        EXPECT_EQ(why.rfind("asset data damaged: ", 0), 0u) << why;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+}
+
 // What the engine relies on in a block it was given: "" when all holds.
 std::string inconsistency(const AssetData& a) {
+    auto runs = [](int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; };
     for (const SpriteAsset& s : a.sprites) {
         if (s.index == -1) continue;
         if (s.frames.empty()) return s.name + " has no frames";
+        if (!runs(s.width, 1, 16384) || !runs(s.height, 1, 16384) || !runs(s.xorigin, -1000000, 1000000) ||
+            !runs(s.yorigin, -1000000, 1000000))
+            return s.name + " has a size or origin out of range";
         for (const Image& f : s.frames)
             if (f.width != s.width || f.height != s.height || f.pixels.size() != size_t(s.width) * s.height)
                 return s.name + " has a frame of the wrong size";
@@ -336,21 +422,30 @@ std::string inconsistency(const AssetData& a) {
             if (m.size() != size_t(s.width) * s.height)
                 return s.name + " has a precise mask of the wrong size";
     }
-    for (const FontAsset& f : a.fonts)
+    for (const FontAsset& f : a.fonts) {
+        if (!runs(f.line_height, 0, 16384)) return f.name + " has a line height out of range";
         for (const Glyph& g : f.glyphs)
             if (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x + g.w > f.image.width ||
-                g.y + g.h > f.image.height)
-                return f.name + " has a glyph outside its image";
+                g.y + g.h > f.image.height || !runs(g.shift, -16384, 16384) || !runs(g.offset, -16384, 16384))
+                return f.name + " has a glyph outside its image or out of range";
+    }
     auto sprite_ok = [&](int i) {
         return i == -1 || (i >= 0 && size_t(i) < a.sprites.size() && a.sprites[i].index == i);
     };
     for (const ObjectAsset& o : a.objects)
         if (!sprite_ok(o.sprite) || !sprite_ok(o.mask) || o.parent >= int(a.objects.size()))
             return o.name + " names a missing sprite or parent";
-    for (const RoomAsset& r : a.rooms)
+    for (const RoomAsset& r : a.rooms) {
+        const ViewAsset& v = r.view0;
+        if (!runs(r.width, 1, 16384) || !runs(r.height, 1, 16384) || !runs(v.w, 0, 16384) || !runs(v.h, 0, 16384) ||
+            !runs(v.port_w, 0, 16384) || !runs(v.port_h, 0, 16384) || !runs(v.x, -1000000, 1000000) ||
+            !runs(v.y, -1000000, 1000000))
+            return r.name + " has a size or view out of range";
         for (const RoomInstanceAsset& inst : r.instances)
-            if (inst.object < 0 || size_t(inst.object) >= a.objects.size())
-                return r.name + " holds a missing object";
+            if (inst.object < 0 || size_t(inst.object) >= a.objects.size() || !(std::abs(inst.x) <= 1000000) ||
+                !(std::abs(inst.y) <= 1000000))
+                return r.name + " holds a missing object or one placed out of range";
+    }
     if (a.icon.width <= 0 || a.icon.pixels.size() != size_t(a.icon.width) * a.icon.height)
         return "the icon has the wrong size";
     return "";

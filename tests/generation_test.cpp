@@ -264,6 +264,8 @@ TEST(Floor, NextFloorsReleaseWhatTheLastOneUsed) {
         EXPECT_EQ(w.grids().count(), 1u);
         if (f == 0) tiles = w.tiles().all().size();
         EXPECT_LT(w.tiles().all().size(), tiles * 2);
+        // Every path left is a live skeleton's.
+        EXPECT_EQ(w.paths().count(), size_t(w.count(obj_skeleton) + w.count(obj_skeleton_old)));
         room_restart();
         w.frame();
     }

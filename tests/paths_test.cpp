@@ -236,6 +236,25 @@ TEST(PathDraw, DrawsTheLinesInTheCurrentColourWhereThePathLiesOrFromAPoint) {
     }
 }
 
+// A path made in a handler is its instance's: it goes when the instance is
+// removed, and ids are not used again. One made outside any handler stays.
+TEST(PathRelease, ASkeletonsPathGoesWithItAtTheEndOfTheStep) {
+    Engine e;
+    const int loose = path_add();
+    const size_t before = e.w->paths().count();
+    Instance& skeleton = test::put(obj_skeleton, 1024, 1024);
+    const int path = static_cast<int>(skeleton[Var::path].real());
+    EXPECT_GT(path, loose);
+    EXPECT_EQ(e.w->paths().count(), before + 1);
+    instance_destroy(skeleton);
+    EXPECT_NE(e.w->paths().get(path), nullptr);  // its handlers may still run to their end
+    e.w->frame();
+    EXPECT_EQ(e.w->paths().get(path), nullptr);
+    EXPECT_EQ(e.w->paths().count(), before);
+    EXPECT_NE(e.w->paths().get(loose), nullptr);
+    EXPECT_GT(path_add(), path);
+}
+
 TEST(CollisionLine, BoundingBoxesHalfOpenEarliestCreatedNotMe) {
     Engine e;
     // A covers x 64 to 95 and y 0 to 31; C lies further right on the same row.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/draw.h"
+#include "engine/pixels.h"
 #include "engine/platform.h"
 #include "engine/world.h"
 
@@ -233,8 +234,8 @@ int rectangle_in_rectangle(double sx1, double sy1, double sx2, double sy2, doubl
 
 int tile_add(int background, double left, double top, double width, double height, double x, double y,
              double depth) {
-    return world().tiles().add(background, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                               static_cast<int>(height), static_cast<float>(x), static_cast<float>(y), depth);
+    return world().tiles().add(background, engine::pixel(left), engine::pixel(top), engine::pixel(width),
+                               engine::pixel(height), static_cast<float>(x), static_cast<float>(y), depth);
 }
 
 int tile_layer_find(double depth, double x, double y) {
@@ -246,8 +247,8 @@ void tile_delete(int id) { world().tiles().remove(id); }
 // ---- Path grid ---------------------------------------------------------------
 
 int mp_grid_create(double left, double top, double hcells, double vcells, double cellw, double cellh) {
-    return world().grids().create(static_cast<float>(left), static_cast<float>(top), static_cast<int>(hcells),
-                                  static_cast<int>(vcells), static_cast<float>(cellw), static_cast<float>(cellh));
+    return world().grids().create(static_cast<float>(left), static_cast<float>(top), engine::pixel(hcells),
+                                  engine::pixel(vcells), static_cast<float>(cellw), static_cast<float>(cellh));
 }
 
 void mp_grid_add_instances(const Value& grid, const Value& target, bool precise) {
@@ -258,10 +259,10 @@ void mp_grid_add_instances(const Value& grid, const Value& target, bool precise)
         if (!m.valid()) continue;
         // Every cell that the bounding box touches (whole pixels, right and bottom included).
         int l = inst->bbox_left(), t = inst->bbox_top(), r = inst->bbox_right(), b = inst->bbox_bottom();
-        int cx0 = static_cast<int>(std::floor((l - g->left) / g->cell_w));
-        int cx1 = static_cast<int>(std::floor((r - g->left) / g->cell_w));
-        int cy0 = static_cast<int>(std::floor((t - g->top) / g->cell_h));
-        int cy1 = static_cast<int>(std::floor((b - g->top) / g->cell_h));
+        int cx0 = engine::pixel(std::floor((l - g->left) / g->cell_w));
+        int cx1 = engine::pixel(std::floor((r - g->left) / g->cell_w));
+        int cy0 = engine::pixel(std::floor((t - g->top) / g->cell_h));
+        int cy1 = engine::pixel(std::floor((b - g->top) / g->cell_h));
         for (int cy = std::max(cy0, 0); cy <= std::min(cy1, g->cells_y - 1); ++cy)
             for (int cx = std::max(cx0, 0); cx <= std::min(cx1, g->cells_x - 1); ++cx) {
                 if (precise) {

@@ -5,6 +5,7 @@
 #include "engine/assets.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -36,6 +37,19 @@ constexpr uint32_t section_tag(std::string_view s) {
 uint32_t load_u32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+
+// The ranges the engine can run, with room to spare for any real asset;
+// assets/FORMAT.md lists them. Sizes bound every pixel walk and buffer, and
+// places keep positions far from where single precision loses whole pixels.
+constexpr int64_t kMaxSize = 16384;     // image, frame, room, view and port sides; line heights
+constexpr int64_t kMaxPlace = 1000000;  // origins, view positions, instance placements
+constexpr int64_t kMaxFrames = 4096;
+constexpr int64_t kMaxSlots = 65536;    // sprite, background and font indices; glyphs of a font; scripts
+constexpr int64_t kMaxObjects = 4096;   // the engine keeps a table of every kind against every kind
+constexpr int64_t kMaxRooms = 4096;
+constexpr int64_t kMaxInstances = 1000000;  // placed in one room
+constexpr int64_t kMaxSpeed = 9999;     // frames a second
+constexpr uint32_t kMaxCode = 0x10FFFF; // the last Unicode code point
 
 [[noreturn]] void damaged(const std::string& what) {
     throw AssetError("asset data damaged: " + what);
@@ -70,6 +84,23 @@ public:
     uint32_t u32(const char* field) { return load_u32(bytes(4, field)); }
     int32_t i32(const char* field) { return int32_t(u32(field)); }
 
+    // A number the engine can run: lo to hi.
+    int32_t i32(const char* field, int64_t lo, int64_t hi) { return int32_t(within(field, i32(field), lo, hi)); }
+    uint32_t u32(const char* field, int64_t lo, int64_t hi) { return uint32_t(within(field, u32(field), lo, hi)); }
+    double f64(const char* field, double lo, double hi) {
+        double v = f64(field);
+        if (v < lo || v > hi) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", v);
+            fail(field, std::string("is ") + text + ", outside " + range(lo, hi));
+        }
+        return v;
+    }
+    int64_t within(const char* field, int64_t v, int64_t lo, int64_t hi) const {
+        if (v < lo || v > hi) fail(field, "is " + std::to_string(v) + ", outside " + range(lo, hi));
+        return v;
+    }
+
     bool flag(const char* field) {
         uint8_t v = u8(field);
         if (v > 1) fail(field, "is " + std::to_string(v) + ", not 0 or 1");
@@ -94,10 +125,14 @@ public:
 
     // A count of items that each take at least min_size bytes: one the rest
     // of the block cannot hold is damage, caught before anything is reserved.
-    uint32_t count(const char* field, size_t min_size) {
+    uint32_t count(const char* field, size_t min_size, int64_t most) {
         uint32_t n = u32(field);
         if (n > remaining() / min_size) fail(field, std::to_string(n) + " is more than the block can hold");
-        return n;
+        return uint32_t(within(field, n, 0, most));
+    }
+
+    static std::string range(double lo, double hi) {
+        return std::to_string(int64_t(lo)) + " to " + std::to_string(int64_t(hi));
     }
 
     void expect_section(std::string_view tag, const char* what) {
@@ -123,9 +158,8 @@ std::vector<uint32_t> read_pixels(Reader& r, uint32_t width, uint32_t height, co
 }
 
 Image read_image(Reader& r) {
-    uint32_t w = r.u32("image width");
-    uint32_t h = r.u32("image height");
-    if (w == 0 || h == 0) r.fail("image", "is empty");
+    uint32_t w = r.u32("image width", 1, kMaxSize);
+    uint32_t h = r.u32("image height", 1, kMaxSize);
     Image image;
     image.pixels = read_pixels(r, w, h, "image data");
     image.width = int(w);
@@ -149,7 +183,7 @@ bool valid_bbox(const SpriteAsset& s) {
 
 void read_sprites(Reader& r, AssetData& data) {
     r.expect_section("SPRT", "sprite section");
-    uint32_t slots = r.count("sprite count", 4);
+    uint32_t slots = r.count("sprite count", 4, kMaxSlots);
     data.sprites.resize(slots);
     for (uint32_t i = 0; i < slots; ++i) {
         r.item("sprite", i);
@@ -157,18 +191,16 @@ void read_sprites(Reader& r, AssetData& data) {
         if (!read_slot_index(r, i)) continue;
         s.index = int(i);
         s.name = r.str("name");
-        uint32_t w = r.u32("width");
-        uint32_t h = r.u32("height");
-        s.xorigin = r.i32("x origin");
-        s.yorigin = r.i32("y origin");
-        uint32_t frames = r.u32("frame count");
+        uint32_t w = r.u32("width", 1, kMaxSize);
+        uint32_t h = r.u32("height", 1, kMaxSize);
+        s.xorigin = r.i32("x origin", -kMaxPlace, kMaxPlace);
+        s.yorigin = r.i32("y origin", -kMaxPlace, kMaxPlace);
+        uint32_t frames = r.u32("frame count", 1, kMaxFrames);
         uint8_t kind = r.u8("mask kind");
         s.bbox_left = r.i32("mask left");
         s.bbox_top = r.i32("mask top");
         s.bbox_right = r.i32("mask right");
         s.bbox_bottom = r.i32("mask bottom");
-        if (w == 0 || h == 0) r.fail("frame size", "is empty");
-        if (frames == 0) r.fail("frame count", "is 0");
         if (kind > uint8_t(MaskKind::Precise)) r.fail("mask kind", "is " + std::to_string(kind));
         uint64_t frame_pixels = uint64_t(w) * h;
         uint64_t pixel_bytes = kind == uint8_t(MaskKind::Precise) ? 5 : 4;
@@ -197,7 +229,7 @@ void read_sprites(Reader& r, AssetData& data) {
 
 void read_backgrounds(Reader& r, AssetData& data) {
     r.expect_section("BKGD", "background section");
-    uint32_t slots = r.count("background count", 4);
+    uint32_t slots = r.count("background count", 4, kMaxSlots);
     data.backgrounds.resize(slots);
     for (uint32_t i = 0; i < slots; ++i) {
         r.item("background", i);
@@ -212,7 +244,7 @@ void read_backgrounds(Reader& r, AssetData& data) {
 void read_fonts(Reader& r, AssetData& data) {
     constexpr size_t kGlyphSize = 28;
     r.expect_section("FONT", "font section");
-    uint32_t slots = r.count("font count", 4);
+    uint32_t slots = r.count("font count", 4, kMaxSlots);
     data.fonts.resize(slots);
     for (uint32_t i = 0; i < slots; ++i) {
         r.item("font", i);
@@ -221,18 +253,18 @@ void read_fonts(Reader& r, AssetData& data) {
         f.index = int(i);
         f.name = r.str("name");
         f.image = read_image(r);
-        f.line_height = r.i32("line height");
-        uint32_t n = r.count("glyph count", kGlyphSize);
+        f.line_height = r.i32("line height", 0, kMaxSize);
+        uint32_t n = r.count("glyph count", kGlyphSize, kMaxSlots);
         f.glyphs.resize(n);
         for (uint32_t k = 0; k < n; ++k) {
             Glyph& g = f.glyphs[k];
-            g.code = r.u32("glyph code");
+            g.code = r.u32("glyph code", 0, kMaxCode);
             g.x = r.i32("glyph x");
             g.y = r.i32("glyph y");
             g.w = r.i32("glyph width");
             g.h = r.i32("glyph height");
-            g.shift = r.i32("glyph shift");
-            g.offset = r.i32("glyph offset");
+            g.shift = r.i32("glyph shift", -kMaxSize, kMaxSize);
+            g.offset = r.i32("glyph offset", -kMaxSize, kMaxSize);
             if (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || int64_t(g.x) + g.w > f.image.width ||
                 int64_t(g.y) + g.h > f.image.height)
                 r.fail("glyph", std::to_string(g.code) + " lies outside the font image");
@@ -244,7 +276,7 @@ void read_fonts(Reader& r, AssetData& data) {
 
 void read_scripts(Reader& r, AssetData& data) {
     r.expect_section("SCRP", "script section");
-    uint32_t n = r.count("script count", 8);
+    uint32_t n = r.count("script count", 8, kMaxSlots);
     data.scripts.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
         r.item("script", i);
@@ -258,7 +290,7 @@ void read_scripts(Reader& r, AssetData& data) {
 void read_objects(Reader& r, AssetData& data) {
     constexpr size_t kMinObjectSize = 4 + 3 * 4 + 8 + 3 + kEventCount * 4;
     r.expect_section("OBJT", "object section");
-    uint32_t n = r.count("object count", kMinObjectSize);
+    uint32_t n = r.count("object count", kMinObjectSize, kMaxObjects);
     data.objects.resize(n);
     auto sprite_ref = [&](const char* field) {
         int32_t v = r.i32(field);
@@ -301,37 +333,34 @@ void read_rooms(Reader& r, AssetData& data) {
     constexpr size_t kMinRoomSize = 4 + 5 * 4 + 1 + 6 * 4 + 4;
     constexpr size_t kInstanceSize = 4 + 8 + 8;
     r.expect_section("ROOM", "room section");
-    uint32_t n = r.count("room count", kMinRoomSize);
+    uint32_t n = r.count("room count", kMinRoomSize, kMaxRooms);
     data.rooms.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
         r.item("room", i);
         RoomAsset& room = data.rooms[i];
         room.name = r.str("name");
-        room.width = r.i32("width");
-        room.height = r.i32("height");
-        room.colour = r.u32("colour");
-        room.speed = r.i32("speed");
-        if (room.width <= 0 || room.height <= 0) r.fail("size", "is not positive");
-        if (room.colour > 0xFFFFFF) r.fail("colour", "is out of range");
-        if (room.speed <= 0) r.fail("speed", "is not positive");
+        room.width = r.i32("width", 1, kMaxSize);
+        room.height = r.i32("height", 1, kMaxSize);
+        room.colour = r.u32("colour", 0, 0xFFFFFF);
+        room.speed = r.i32("speed", 1, kMaxSpeed);
         ViewAsset& v = room.view0;
         v.enabled = r.flag("view enabled");
-        v.x = r.i32("view x");
-        v.y = r.i32("view y");
-        v.w = r.i32("view width");
-        v.h = r.i32("view height");
-        v.port_w = r.i32("port width");
-        v.port_h = r.i32("port height");
-        if (v.enabled && (v.w <= 0 || v.h <= 0 || v.port_w <= 0 || v.port_h <= 0))
-            r.fail("view", "has a size that is not positive");
-        uint32_t count = r.count("instance count", kInstanceSize);
+        // A view that is not enabled may be empty, but it too stays in range.
+        const int64_t least = v.enabled ? 1 : 0;
+        v.x = r.i32("view x", -kMaxPlace, kMaxPlace);
+        v.y = r.i32("view y", -kMaxPlace, kMaxPlace);
+        v.w = r.i32("view width", least, kMaxSize);
+        v.h = r.i32("view height", least, kMaxSize);
+        v.port_w = r.i32("port width", least, kMaxSize);
+        v.port_h = r.i32("port height", least, kMaxSize);
+        uint32_t count = r.count("instance count", kInstanceSize, kMaxInstances);
         room.instances.resize(count);
         for (RoomInstanceAsset& inst : room.instances) {
             inst.object = r.i32("instance object");
             if (inst.object < 0 || size_t(inst.object) >= data.objects.size())
                 r.fail("instance object", "names no object (" + std::to_string(inst.object) + ")");
-            inst.x = r.f64("instance x");
-            inst.y = r.f64("instance y");
+            inst.x = r.f64("instance x", -kMaxPlace, kMaxPlace);
+            inst.y = r.f64("instance y", -kMaxPlace, kMaxPlace);
         }
     }
 }

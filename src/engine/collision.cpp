@@ -4,10 +4,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/pixels.h"
+
 namespace vintra::engine {
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
+
+// A mask whose bounds came out as no numbers (a NaN position, scale or
+// angle) is nowhere: it meets nothing and has no bounding box.
+PlacedMask ordered(const PlacedMask& m) {
+    return m.left <= m.right && m.top <= m.bottom ? m : PlacedMask{};
+}
 
 }  // namespace
 
@@ -21,7 +29,8 @@ bool PlacedMask::contains(float px, float py) const {
         dy = ry;
     }
     double u = dx / xscale + sprite->xorigin, v = dy / yscale + sprite->yorigin;
-    if (u < sprite->bbox_left || v < sprite->bbox_top || u >= sprite->bbox_right + 1 || v >= sprite->bbox_bottom + 1)
+    // Written so that a NaN lies outside.
+    if (!(u >= sprite->bbox_left && v >= sprite->bbox_top && u < sprite->bbox_right + 1 && v < sprite->bbox_bottom + 1))
         return false;
     if (sprite->mask_kind == MaskKind::Box) return true;
     int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
@@ -49,7 +58,7 @@ PlacedMask Collision::place(const Instance& inst, float x, float y) const {
     }
     if (!s.precise.empty()) {
         long frames = static_cast<long>(s.precise.size());
-        long f = static_cast<long>(std::floor(inst.image_index)) % frames;
+        long f = pixel(std::floor(inst.image_index)) % frames;
         m.frame = static_cast<int>(f < 0 ? f + frames : f);
     }
 
@@ -64,7 +73,7 @@ PlacedMask Collision::place(const Instance& inst, float x, float y) const {
         m.top = static_cast<float>(y + t);
         m.bottom = static_cast<float>(y + b);
         m.simple = s.mask_kind == MaskKind::Box;
-        return m;
+        return ordered(m);
     }
     double c = std::cos(m.angle * kRad), sn = std::sin(m.angle * kRad);
     double minx = 1e30, miny = 1e30, maxx = -1e30, maxy = -1e30;
@@ -82,7 +91,7 @@ PlacedMask Collision::place(const Instance& inst, float x, float y) const {
     m.top = static_cast<float>(y + miny);
     m.bottom = static_cast<float>(y + maxy);
     m.simple = false;
-    return m;
+    return ordered(m);
 }
 
 bool Collision::overlap(const PlacedMask& a, const PlacedMask& b) {
@@ -91,11 +100,17 @@ bool Collision::overlap(const PlacedMask& a, const PlacedMask& b) {
     float t = std::max(a.top, b.top), btm = std::min(a.bottom, b.bottom);
     if (!(l < r && t < btm)) return false;
     if (a.simple && b.simple) return true;
-    // Pixel centres of the shared bounds, tested against both masks.
-    for (int py = static_cast<int>(std::floor(t)); static_cast<float>(py) < btm; ++py) {
+    // Pixel centres of the shared bounds, tested against both masks; bounds
+    // beyond the whole-pixel range are walked only up to it.
+    constexpr float kLimit = static_cast<float>(kPixelLimit);
+    l = std::max(l, -kLimit);
+    t = std::max(t, -kLimit);
+    r = std::min(r, kLimit);
+    btm = std::min(btm, kLimit);
+    for (int py = pixel(std::floor(t)); static_cast<float>(py) < btm; ++py) {
         float cy = static_cast<float>(py) + 0.5f;
         if (cy < t || cy >= btm) continue;
-        for (int px = static_cast<int>(std::floor(l)); static_cast<float>(px) < r; ++px) {
+        for (int px = pixel(std::floor(l)); static_cast<float>(px) < r; ++px) {
             float cx = static_cast<float>(px) + 0.5f;
             if (cx < l || cx >= r) continue;
             if (a.contains(cx, cy) && b.contains(cx, cy)) return true;
@@ -118,12 +133,10 @@ std::vector<Collision::Cell>& Collision::grid(int kind) {
 
 void Collision::cell_range(float left, float top, float right, float bottom, int& cx0, int& cy0, int& cx1,
                            int& cy1) const {
-    auto cx = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, cells_x_ - 1); };
-    auto cy = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, cells_y_ - 1); };
-    cx0 = cx(left);
-    cx1 = cx(right);
-    cy0 = cy(top);
-    cy1 = cy(bottom);
+    cx0 = clamp_cell(left / kCell, cells_x_);
+    cx1 = clamp_cell(right / kCell, cells_x_);
+    cy0 = clamp_cell(top / kCell, cells_y_);
+    cy1 = clamp_cell(bottom / kCell, cells_y_);
 }
 
 void Collision::insert(Instance& inst) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/pixels.h"
 #include "engine/world.h"
 #include "engine_api/api.h"
 
@@ -12,13 +13,13 @@ Renderer::~Renderer() = default;
 
 void Renderer::begin_room() {
     const View& v = world_.views()[0];
-    auto app = std::make_unique<Surface>(std::max(1, static_cast<int>(v.w)), std::max(1, static_cast<int>(v.h)));
+    auto app = std::make_unique<Surface>(std::max(1, pixel(v.w)), std::max(1, pixel(v.h)));
     surfaces_[kApplicationSurface] = std::move(app);
     target_stack_.clear();
 }
 
-int Renderer::gui_width() const { return gui_w_ > 0 ? gui_w_ : static_cast<int>(world_.views()[0].w); }
-int Renderer::gui_height() const { return gui_h_ > 0 ? gui_h_ : static_cast<int>(world_.views()[0].h); }
+int Renderer::gui_width() const { return gui_w_ > 0 ? gui_w_ : pixel(world_.views()[0].w); }
+int Renderer::gui_height() const { return gui_h_ > 0 ? gui_h_ : pixel(world_.views()[0].h); }
 
 Target Renderer::target() {
     if (!target_stack_.empty()) return Target{surfaces_[target_stack_.back()].get(), 0, 0};

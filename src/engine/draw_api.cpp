@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/draw.h"
+#include "engine/pixels.h"
 #include "engine/world.h"
 #include "engine_api/api.h"
 
@@ -23,7 +24,7 @@ const engine::SpriteAsset& need_sprite(int sprite, const SourceLocation& loc) {
 
 const engine::Image& frame_of(const engine::SpriteAsset& s, double frame) {
     long n = static_cast<long>(s.frames.size());
-    long f = static_cast<long>(std::floor(frame)) % n;
+    long f = engine::pixel(std::floor(frame)) % n;
     if (f < 0) f += n;
     return s.frames[static_cast<size_t>(f)];
 }
@@ -141,7 +142,7 @@ void draw_set_font(int font) { S().font = font; }
 void draw_set_halign(int align) { S().halign = static_cast<engine::HAlign>(std::clamp(align, 0, 2)); }
 void draw_set_valign(int align) { S().valign = static_cast<engine::VAlign>(std::clamp(align, 0, 2)); }
 
-int surface_create(double w, double h) { return R().surface_create(static_cast<int>(w), static_cast<int>(h)); }
+int surface_create(double w, double h) { return R().surface_create(engine::pixel(w), engine::pixel(h)); }
 bool surface_exists(const Value& id) { return id.is_number() && R().surface_exists(static_cast<int>(id.real())); }
 void surface_free(const Value& id) { R().surface_free(static_cast<int>(id.real())); }
 bool surface_set_target(const Value& id) { return R().surface_set_target(static_cast<int>(id.real())); }
@@ -163,7 +164,7 @@ void draw_surface_stretched_ext(const Value& id, double x, double y, double w, d
 }
 
 int application_surface() { return R().application_surface(); }
-void display_set_gui_size(double w, double h) { R().set_gui_size(static_cast<int>(w), static_cast<int>(h)); }
+void display_set_gui_size(double w, double h) { R().set_gui_size(engine::pixel(w), engine::pixel(h)); }
 double display_get_gui_width() { return R().gui_width(); }
 double display_get_gui_height() { return R().gui_height(); }
 

@@ -1,6 +1,7 @@
 // The sprite metrics and bounding box of an instance.
 #include <cmath>
 
+#include "engine/pixels.h"
 #include "engine/world.h"
 #include "engine_api/instance.h"
 
@@ -11,7 +12,7 @@ const engine::SpriteAsset* own_sprite(const Instance& inst) { return engine::wor
 
 engine::PlacedMask mask_of(const Instance& inst) { return engine::world().collision().place(inst, inst.x, inst.y); }
 
-int whole(float v) { return static_cast<int>(std::nearbyint(v)); }
+int whole(float v) { return engine::pixel(std::nearbyint(v)); }
 
 }  // namespace
 

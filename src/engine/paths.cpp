@@ -7,6 +7,7 @@
 #include <queue>
 #include <string>
 
+#include "engine/pixels.h"
 #include "engine/world.h"
 #include "engine_api/paths.h"
 
@@ -36,10 +37,18 @@ PathPoint Path::at(double distance) const {
     return points.back();
 }
 
-int Paths::add() {
+int Paths::add(int owner) {
     int id = next_id_++;
     paths_[id] = std::make_unique<Path>();
+    if (owner >= 0) owned_[owner].push_back(id);
     return id;
+}
+
+void Paths::release(int owner) {
+    auto it = owned_.find(owner);
+    if (it == owned_.end()) return;
+    for (int id : it->second) paths_.erase(id);
+    owned_.erase(it);
 }
 
 Path* Paths::get(int id) {
@@ -205,10 +214,13 @@ bool clip_to_box(double x1, double y1, double x2, double y2, double left, double
 }
 
 // Pixels of a mask along the clipped piece, sampled a quarter pixel apart.
+// Far from the origin single-precision bounds round outward; the piece is
+// never sampled for more than the mask's own extent.
 bool line_meets_mask(const engine::PlacedMask& m, double x1, double y1, double x2, double y2, double t0,
                      double t1) {
-    const double span = (t1 - t0) * std::hypot(x2 - x1, y2 - y1);
-    const int samples = static_cast<int>(std::ceil(span * 4)) + 1;
+    const double extent = 2 * (m.sprite->width * std::abs(m.xscale) + m.sprite->height * std::abs(m.yscale));
+    const double span = std::min((t1 - t0) * std::hypot(x2 - x1, y2 - y1), extent);
+    const int samples = engine::pixel(std::ceil(span * 4)) + 1;
     for (int i = 0; i <= samples; ++i) {
         const double t = t0 + (t1 - t0) * i / samples;
         if (m.contains(static_cast<float>(x1 + (x2 - x1) * t), static_cast<float>(y1 + (y2 - y1) * t))) return true;
@@ -218,7 +230,7 @@ bool line_meets_mask(const engine::PlacedMask& m, double x1, double y1, double x
 
 }  // namespace
 
-int path_add() { return world().paths().add(); }
+int path_add() { return world().paths().add(world().running_instance()); }
 
 void path_start(Instance& self, const Value& path, double speed, double endaction, bool absolute,
                 SourceLocation loc) {
@@ -274,17 +286,29 @@ int collision_line(Instance& self, double x1, double y1, double x2, double y2, c
             best = other;
         return true;
     };
-    // The index is asked along the segment piece by piece, so a long line
-    // costs the cells it crosses, not the rectangle it spans.
+    // A segment with no finite length meets nothing.
+    if (!std::isfinite(std::hypot(x2 - x1, y2 - y1))) return noone;
+    // The candidates of the part between parameters a and b, asked of the index in one rectangle.
+    auto ask = [&](int kind, double a, double b) {
+        const double ax = x1 + (x2 - x1) * a, ay = y1 + (y2 - y1) * a;
+        const double bx = x1 + (x2 - x1) * b, by = y1 + (y2 - y1) * b;
+        c.candidates(kind, static_cast<float>(std::min(ax, bx)), static_cast<float>(std::min(ay, by)),
+                     static_cast<float>(std::max(ax, bx)), static_cast<float>(std::max(ay, by)), test);
+    };
+    // Inside the room the index is asked along the segment piece by piece, so
+    // a long line costs the cells it crosses, not the rectangle it spans.
+    // Outside it the index keeps everything in its edge cells, so each part
+    // of the segment beyond the room is one rectangle there, however long.
     constexpr double kPiece = 32;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::hypot(x2 - x1, y2 - y1) / kPiece)));
-    for (int k : q.kinds())
-        for (int i = 0; i < pieces; ++i) {
-            const double ax = x1 + (x2 - x1) * i / pieces, ay = y1 + (y2 - y1) * i / pieces;
-            const double bx = x1 + (x2 - x1) * (i + 1) / pieces, by = y1 + (y2 - y1) * (i + 1) / pieces;
-            c.candidates(k, static_cast<float>(std::min(ax, bx)), static_cast<float>(std::min(ay, by)),
-                         static_cast<float>(std::max(ax, bx)), static_cast<float>(std::max(ay, by)), test);
-        }
+    double t0, t1;
+    if (!clip_to_box(x1, y1, x2, y2, 0, 0, world().room_width(), world().room_height(), t0, t1)) t0 = t1 = 1;
+    const int pieces = t0 < t1 ? std::max(1, engine::pixel(std::ceil((t1 - t0) * std::hypot(x2 - x1, y2 - y1) / kPiece)))
+                               : 0;
+    for (int k : q.kinds()) {
+        if (t0 > 0) ask(k, 0, t0);
+        for (int i = 0; i < pieces; ++i) ask(k, t0 + (t1 - t0) * i / pieces, t0 + (t1 - t0) * (i + 1) / pieces);
+        if (t1 < 1) ask(k, t1, 1);
+    }
     return best ? best->id : noone;
 }
 

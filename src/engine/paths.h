@@ -24,9 +24,15 @@ struct Path {
     PathPoint at(double distance) const;
 };
 
+// A path made in a handler belongs to the instance whose handler it was and
+// is freed when that instance is removed (destroyed, or gone with its room),
+// so paths do not pile up over floors and restarts. Ids are never reused.
 class Paths {
 public:
-    int add();
+    // A new, empty path of the owner's (an instance id, or -1 for none).
+    int add(int owner);
+    // Frees every path the instance owns.
+    void release(int owner);
     Path* get(int id);
     const Path* get(int id) const;
     size_t count() const { return paths_.size(); }
@@ -38,6 +44,7 @@ public:
 private:
     int next_id_ = 0;
     std::unordered_map<int, std::unique_ptr<Path>> paths_;
+    std::unordered_map<int, std::vector<int>> owned_;  // owner id -> its path ids
 };
 
 // A* over the grid's free cells from the cell of (xs, ys) to the cell of

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/pixels.h"
+
 namespace vintra::engine {
 
 TileLayer::TileLayer(double depth, int room_width, int room_height)
@@ -11,12 +13,10 @@ TileLayer::TileLayer(double depth, int room_width, int room_height)
       buckets_(static_cast<size_t>(buckets_x_ * buckets_y_)) {}
 
 void TileLayer::bucket_range(float l, float t, float r, float b, int& x0, int& y0, int& x1, int& y1) const {
-    auto bx = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kBucket)), 0, buckets_x_ - 1); };
-    auto by = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / kBucket)), 0, buckets_y_ - 1); };
-    x0 = bx(l);
-    x1 = bx(r);
-    y0 = by(t);
-    y1 = by(b);
+    x0 = clamp_cell(l / kBucket, buckets_x_);
+    x1 = clamp_cell(r / kBucket, buckets_x_);
+    y0 = clamp_cell(t / kBucket, buckets_y_);
+    y1 = clamp_cell(b / kBucket, buckets_y_);
 }
 
 // The right and bottom edges are exclusive.

@@ -219,7 +219,10 @@ void World::run_event(Instance& inst, Event e, Instance& other) {
     const BoundHandler& h = handlers_[static_cast<size_t>(inst.object_index)][static_cast<size_t>(e)];
     if (h.code == nullptr) return;
     chain_.enter(h.name);
+    const int outer = running_;
+    running_ = inst.id;
     h.code(inst, other);
+    running_ = outer;
     chain_.leave();
     if (!inst.destroyed) collision_.refresh(inst);
 }
@@ -374,7 +377,10 @@ void World::remove_destroyed() {
     for (auto& list : by_kind_)
         list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->destroyed; }), list.end());
     for (auto& p : all_)
-        if (p->destroyed) by_id_.erase(p->id);
+        if (p->destroyed) {
+            by_id_.erase(p->id);
+            paths_.release(p->id);
+        }
     all_.erase(std::remove_if(all_.begin(), all_.end(), [](const std::unique_ptr<Instance>& i) { return i->destroyed; }),
                all_.end());
 }

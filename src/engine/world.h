@@ -117,6 +117,8 @@ public:
 
     // Runs a handler of the instance's kind, if it has one, with the row's name on the chain.
     void run_event(Instance& inst, Event e, Instance& other);
+    // The id of the instance whose handler is running, innermost first; -1 outside handlers.
+    int running_instance() const { return running_; }
     bool has_handler(int kind, Event e) const { return handlers_[kind][static_cast<int>(e)].code != nullptr; }
 
 private:
@@ -154,6 +156,7 @@ private:
     std::vector<size_t> stage_counts_;
     int next_id_ = 100001;
     bool any_destroyed_ = false;
+    int running_ = -1;
 
     int room_ = -1;
     double room_speed_ = 60;

@@ -6,7 +6,8 @@
 
 namespace vintra {
 
-// A new, empty path; paths have ids of their own.
+// A new, empty path; paths have ids of their own. A path made in an
+// instance's handler is that instance's and is freed when it is removed.
 int path_add();
 
 // The instance follows the path from now on, `speed` pixels per step (a
