@@ -15,7 +15,6 @@ using raster::FixedPoint;
 using raster::first_pixel;
 using raster::ImageRect;
 using raster::Shade;
-using raster::shade_row;
 using raster::snap;
 using raster::Spans;
 
@@ -23,12 +22,29 @@ namespace {
 
 constexpr int kShift = SurfaceAccess::kShift;
 
-int64_t floor_to_int(double v) { return int64_t(std::floor(std::clamp(v, -1e15, 1e15))); }
+int64_t floor_to_int(double v) { return raster::floor_whole(raster::saturate(v, 1e15)); }
 
 int clamp_index(int64_t i, int size) { return int(std::clamp<int64_t>(i, 0, size - 1)); }
 
 // 32.32 fixed point, for stepping texel coordinates along a row.
-int64_t to_fixed(double v) { return int64_t(std::floor(std::clamp(v, -1e9, 1e9) * 4294967296.0)); }
+int64_t to_fixed(double v) { return raster::floor_whole(raster::saturate(v, 1e9) * 4294967296.0); }
+
+// out[i] = the texel at (u + i du, v + i dv), 32.32 fixed point, clamped to
+// the w x h image. Steps small enough for no sum to pass 2^63 go to the
+// span routines; others (a frame squeezed below a billionth of a pixel) are
+// worked out wide, one by one.
+void walk_texels(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv, const uint32_t* px,
+                 int w, int h, int64_t max_step) {
+    if (std::max(std::abs(du), std::abs(dv)) <= max_step) {
+        raster::active_span_kernels().walk(out, px, w, h, u, v, du, dv, n);
+        return;
+    }
+    auto texel = [](int64_t start, int64_t step, int64_t i, int size) {
+        __int128 at = (__int128(start) + __int128(i) * step) >> 32;
+        return int(std::clamp<__int128>(at, 0, size - 1));
+    };
+    for (int i = 0; i < n; ++i) out[i] = px[size_t(texel(v, dv, i, h)) * w + texel(u, du, i, w)];
+}
 
 struct ImageRows {
     const ImageRect& rect;
@@ -94,54 +110,52 @@ void draw_axis(Surface& s, Rows& rows, int w, int h, double x0, double y0, doubl
         }
     }
     rows.prepare(umin, umax);
-    const bool plain = shade.identity() && !(gradient && !shade.fog);
+    // Fog keeps the one fog colour; otherwise a gradient tints pixel by pixel.
+    const bool per_pixel_tint = gradient && !shade.fog;
+    const raster::Blender blend(mode, per_pixel_tint ? Shade{} : shade);
     SurfaceAccess::ensure_rect(s, int(l), int(t), int(r), int(b));
-    raster::with_blend(mode, [&](const auto& blend) {
-        uint32_t* buf = raster::scratch(size_t(n), 0);
-        for (int64_t py = t; py < b; ++py) {
-            int v = clamp_index(floor_to_int((double(py) + 0.5 - fy0) / ys), h);
-            const uint32_t* texels = rows.row(v);
-            const uint32_t* line;
-            if (contiguous) {
-                line = texels + u_first;
-            } else {
-                for (int i = 0; i < n; ++i) buf[i] = texels[cols[i]];
-                line = buf;
-            }
-            if (gradient && !shade.fog) {
-                Shade tinted = shade;
-                for (int i = 0; i < n; ++i) {
-                    uint32_t c = gradient->at(double(l + i) + 0.5, double(py) + 0.5);
-                    tinted.r = c & 255;
-                    tinted.g = (c >> 8) & 255;
-                    tinted.b = (c >> 16) & 255;
-                    buf[i] = tinted(line[i]);
-                }
-                line = buf;
-            } else if (!plain) {
-                shade_row(buf, line, n, shade);
-                line = buf;
-            }
-            raster::blend_span(SurfaceAccess::row(s, int(py)) + l, line, n, blend);
+    uint32_t* buf = raster::scratch(size_t(n), 0);
+    // Unscaled rows follow each other: (py + 0.5 - fy0) is exact for a
+    // corner snapped to 1/256, so each row's texel row is one more.
+    const int64_t v_first = floor_to_int(double(t) + 0.5 - fy0);
+    for (int64_t py = t; py < b; ++py) {
+        int v = clamp_index(ys == 1 ? v_first + (py - t) : floor_to_int((double(py) + 0.5 - fy0) / ys), h);
+        const uint32_t* texels = rows.row(v);
+        const uint32_t* line;
+        if (contiguous) {
+            line = texels + u_first;
+        } else {
+            for (int i = 0; i < n; ++i) buf[i] = texels[cols[i]];
+            line = buf;
         }
-    });
+        if (per_pixel_tint) {
+            Shade tinted = shade;
+            for (int i = 0; i < n; ++i) {
+                uint32_t c = gradient->at(double(l + i) + 0.5, double(py) + 0.5);
+                tinted.r = c & 255;
+                tinted.g = (c >> 8) & 255;
+                tinted.b = (c >> 16) & 255;
+                buf[i] = tinted(line[i]);
+            }
+            line = buf;
+        }
+        blend.span(SurfaceAccess::row(s, int(py)) + l, line, n);
+    }
 }
 
 // Blends the rows of `spans`, `gather(y, l, n, out)` giving each row's texels.
 template <typename Gather>
 void draw_spans(Surface& s, const Spans& spans, const Shade& shade, BlendMode mode, Gather&& gather) {
-    raster::with_blend(mode, [&](const auto& blend) {
-        for (int y = spans.y0; y < spans.y1; ++y) {
-            int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
-            if (l >= r) continue;
-            int n = r - l;
-            uint32_t* buf = raster::scratch(size_t(n), 0);
-            gather(y, l, n, buf);
-            if (!shade.identity()) shade_row(buf, buf, n, shade);
-            SurfaceAccess::ensure_row(s, y, l, r);
-            raster::blend_span(SurfaceAccess::row(s, y) + l, buf, n, blend);
-        }
-    });
+    const raster::Blender blend(mode, shade);
+    for (int y = spans.y0; y < spans.y1; ++y) {
+        int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
+        if (l >= r) continue;
+        int n = r - l;
+        uint32_t* buf = raster::scratch(size_t(n), 0);
+        gather(y, l, n, buf);
+        SurfaceAccess::ensure_row(s, y, l, r);
+        blend.span(SurfaceAccess::row(s, y) + l, buf, n);
+    }
 }
 
 ImageRect whole(const Image& image) { return {image.pixels.data(), image.width, image.width, image.height}; }
@@ -177,6 +191,7 @@ void draw_surface_unscaled(Surface& d, const Surface& src, double x, double y, c
         return true;
     };
 
+    const raster::Blender blend(mode, shade);
     std::vector<uint8_t> settled(size_t(ty1 - ty0) * (tx1 - tx0), 0);
     std::vector<uint8_t> row_settled(size_t(ty1 - ty0), 0);
     for (int ty = ty0; ty < ty1; ++ty) {
@@ -187,64 +202,47 @@ void draw_surface_unscaled(Surface& d, const Surface& src, double x, double y, c
             if (c < l || f > r) continue;
             uint32_t colour = 0;
             if (!uniform_colour(int(c - ox), int(a - oy), int(f - ox), int(e - oy), colour)) continue;
-            uint32_t sp = shade(colour);
-            int tile = ty * dtx + tx;
-            if (SurfaceAccess::uniform(d, tile))
-                SurfaceAccess::set_uniform(d, tile, blend_pixel(sp, SurfaceAccess::tile_colour(d, tile), mode));
-            else if (raster::ignores_dest(mode, sp))
-                SurfaceAccess::set_uniform(d, tile, blend_pixel(sp, 0, mode));
-            else
-                continue;
+            if (!blend.settle(d, ty * dtx + tx, shade(colour))) continue;
             settled[size_t(ty - ty0) * (tx1 - tx0) + (tx - tx0)] = 1;
             row_settled[ty - ty0] = 1;
         }
     }
 
-    const bool plain = shade.identity();
-    raster::with_blend(mode, [&](const auto& blend) {
-        // Pixels [x, e) of row py, split where the source's tiles change.
-        auto blend_piece = [&](int py, int x, int e) {
-            SurfaceAccess::ensure_row(d, py, x, e);
-            uint32_t* out = SurfaceAccess::row(d, py);
-            int v = int(py - oy), base = (v >> kShift) * stx;
-            for (int px = x; px < e;) {
-                int u = int(px - ox);
-                int n = std::min(e - px, kT - (u & (kT - 1)));
-                int tile = base + (u >> kShift);
-                if (SurfaceAccess::uniform(src, tile)) {
-                    raster::blend_fill(out + px, shade(SurfaceAccess::tile_colour(src, tile)), n, blend);
-                } else {
-                    const uint32_t* in = SurfaceAccess::row(src, v) + u;
-                    if (!plain) {
-                        uint32_t* buf = raster::scratch(size_t(n), 0);
-                        shade_row(buf, in, n, shade);
-                        in = buf;
-                    }
-                    raster::blend_span(out + px, in, n, blend);
-                }
-                px += n;
-            }
-        };
-        for (int py = t; py < b; ++py) {
-            int ty = py >> kShift;
-            if (!row_settled[ty - ty0]) {
-                blend_piece(py, l, r);
+    // Pixels [x, e) of row py, split where the source's tiles change.
+    auto blend_piece = [&](int py, int x, int e) {
+        SurfaceAccess::ensure_row(d, py, x, e);
+        uint32_t* out = SurfaceAccess::row(d, py);
+        int v = int(py - oy), base = (v >> kShift) * stx;
+        for (int px = x; px < e;) {
+            int u = int(px - ox);
+            int n = std::min(e - px, kT - (u & (kT - 1)));
+            int tile = base + (u >> kShift);
+            if (SurfaceAccess::uniform(src, tile))
+                blend.fill(out + px, shade(SurfaceAccess::tile_colour(src, tile)), n);
+            else
+                blend.span(out + px, SurfaceAccess::row(src, v) + u, n);
+            px += n;
+        }
+    };
+    for (int py = t; py < b; ++py) {
+        int ty = py >> kShift;
+        if (!row_settled[ty - ty0]) {
+            blend_piece(py, l, r);
+            continue;
+        }
+        const uint8_t* done = &settled[size_t(ty - ty0) * (tx1 - tx0)];
+        for (int x = l; x < r;) {
+            int tile_end = std::min(r, ((x >> kShift) + 1) << kShift);
+            if (done[(x >> kShift) - tx0]) {
+                x = tile_end;
                 continue;
             }
-            const uint8_t* done = &settled[size_t(ty - ty0) * (tx1 - tx0)];
-            for (int x = l; x < r;) {
-                int tile_end = std::min(r, ((x >> kShift) + 1) << kShift);
-                if (done[(x >> kShift) - tx0]) {
-                    x = tile_end;
-                    continue;
-                }
-                int e = tile_end;
-                while (e < r && !done[(e >> kShift) - tx0]) e = std::min(r, e + kT);
-                blend_piece(py, x, e);
-                x = e;
-            }
+            int e = tile_end;
+            while (e < r && !done[(e >> kShift) - tx0]) e = std::min(r, e + kT);
+            blend_piece(py, x, e);
+            x = e;
         }
-    });
+    }
 }
 
 }  // namespace
@@ -302,14 +300,14 @@ void draw_image(const Target& target, const Image& frame, float xorigin, float y
     if (!raster::scan_convex(corners, 4, s.width(), s.height(), spans)) return;
     const double du = cs / xscale, dv = sn / yscale;
     const int64_t du_fixed = to_fixed(du), dv_fixed = to_fixed(dv);
+    // |start| <= 2^62 (to_fixed's bound) and n * |step| <= 2^62.
+    const int64_t max_step = (int64_t(1) << 62) / (s.width() + 1);
     const uint32_t* px_data = frame.pixels.data();
     const int w = frame.width, h = frame.height;
     draw_spans(s, spans, shade, paint.blend, [&](int row, int l, int n, uint32_t* out) {
         double dx = double(l) + 0.5 - ox, dy = double(row) + 0.5 - oy;
-        int64_t u = to_fixed((cs * dx - sn * dy) / xscale + xorigin);
-        int64_t v = to_fixed((sn * dx + cs * dy) / yscale + yorigin);
-        for (int i = 0; i < n; ++i, u += du_fixed, v += dv_fixed)
-            out[i] = px_data[size_t(clamp_index(v >> 32, h)) * w + clamp_index(u >> 32, w)];
+        walk_texels(out, n, to_fixed((cs * dx - sn * dy) / xscale + xorigin),
+                    to_fixed((sn * dx + cs * dy) / yscale + yorigin), du_fixed, dv_fixed, px_data, w, h, max_step);
     });
 }
 

@@ -1,0 +1,94 @@
+// The span routines eight pixels a step in AVX2, for CPUs that have it. This
+// file alone is compiled with AVX2 on; it is only called once the CPU has
+// been asked.
+#include "engine/raster_span.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+#include "engine/raster_span_simd.h"
+
+namespace vintra::engine::raster {
+namespace {
+
+// Unpacking and packing work within each 128-bit half alike, so a pack of
+// lo8 and hi8 puts the pixels back in their order.
+struct Avx2 {
+    using R = __m256i;
+    static constexpr int kPixels = 8;
+    static R load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const R*>(p)); }
+    static void store(uint32_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
+    static R first(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+    static R load_n(const uint32_t* p, int n) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), first(n)); }
+    static void store_n(uint32_t* p, R v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), first(n), v); }
+    static R set32(uint32_t v) { return _mm256_set1_epi32(int(v)); }
+    static R set64(uint64_t v) { return _mm256_set1_epi64x(int64_t(v)); }
+    static R zero() { return _mm256_setzero_si256(); }
+    static R lo8(R v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+    static R hi8(R v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+    static R pack(R lo, R hi) { return _mm256_packus_epi16(lo, hi); }
+    static R add16(R a, R b) { return _mm256_add_epi16(a, b); }
+    static R mul16(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    static R mulhi16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    template <int K>
+    static R srl16(R a) { return _mm256_srli_epi16(a, K); }
+    static R adds16(R a, R b) { return _mm256_adds_epu16(a, b); }
+    static R min16(R a, R b) { return _mm256_min_epi16(a, b); }
+    static R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    static R or_(R a, R b) { return _mm256_or_si256(a, b); }
+    static R xor_(R a, R b) { return _mm256_xor_si256(a, b); }
+    static R alpha16(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+    static R eq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
+    static bool all(R m) { return _mm256_movemask_epi8(m) == -1; }
+
+    // Eight texels a step by gather. The coordinates step in 64-bit lanes,
+    // pixels 0-3 in one register and 4-7 in the other, clamped there; their
+    // whole parts are then below 2^31, as is each texel's index.
+    static void walk(uint32_t* out, const uint32_t* px, int w, int h, int64_t u, int64_t v, int64_t du,
+                     int64_t dv, int n) {
+        const R zero = _mm256_setzero_si256();
+        const R u_max = _mm256_set1_epi64x((int64_t(w) << 32) - 1), v_max = _mm256_set1_epi64x((int64_t(h) << 32) - 1);
+        auto clamp = [&](R c, R top) {
+            c = _mm256_andnot_si256(_mm256_cmpgt_epi64(zero, c), c);
+            return _mm256_blendv_epi8(c, top, _mm256_cmpgt_epi64(c, top));
+        };
+        // The high halves of two registers come out as pixels 0 1 4 5 2 3 6 7.
+        const R order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+        auto whole = [&](R a, R b, R top) {
+            return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(clamp(a, top)),
+                                                         _mm256_castsi256_ps(clamp(b, top)), 0xDD));
+        };
+        auto lanes = [](int64_t c, int64_t dc) {
+            uint64_t a = uint64_t(c), d = uint64_t(dc);
+            return _mm256_setr_epi64x(int64_t(a), int64_t(a + d), int64_t(a + 2 * d), int64_t(a + 3 * d));
+        };
+        R u0 = lanes(u, du), v0 = lanes(v, dv);
+        const R u4 = _mm256_set1_epi64x(int64_t(uint64_t(du) * 4)), v4 = _mm256_set1_epi64x(int64_t(uint64_t(dv) * 4));
+        const R stride = _mm256_set1_epi32(w);
+        for (int i = 0; i < n; i += 8) {
+            R u1 = _mm256_add_epi64(u0, u4), v1 = _mm256_add_epi64(v0, v4);
+            R index = _mm256_add_epi32(_mm256_mullo_epi32(whole(v0, v1, v_max), stride), whole(u0, u1, u_max));
+            index = _mm256_permutevar8x32_epi32(index, order);
+            if (i + 8 <= n) {
+                store(out + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(px), index, 4));
+            } else {
+                R mask = first(n - i);
+                store_n(out + i, _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(px), index, mask, 4),
+                        n - i);
+            }
+            u0 = _mm256_add_epi64(u1, u4);
+            v0 = _mm256_add_epi64(v1, v4);
+        }
+    }
+};
+
+}  // namespace
+
+const SpanKernels* avx2_span_kernels() { return &simd::Kernels<Avx2>::table; }
+
+}  // namespace vintra::engine::raster
+#else
+namespace vintra::engine::raster {
+const SpanKernels* avx2_span_kernels() { return nullptr; }
+}  // namespace vintra::engine::raster
+#endif
