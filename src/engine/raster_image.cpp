@@ -50,6 +50,8 @@ struct ImageRows {
     const ImageRect& rect;
     void prepare(int, int) {}
     const uint32_t* row(int v) { return rect.px + size_t(v) * rect.stride; }
+    // Rows one stride apart.
+    int stride() const { return rect.stride; }
 };
 
 // Rows of a surface with its uniform tiles written out, for scaled draws.
@@ -77,6 +79,8 @@ struct SurfaceRows {
         }
         return buf - u0;
     }
+    // Rows written out one at a time, not one stride apart.
+    int stride() const { return 0; }
 };
 
 template <typename Rows>
@@ -114,10 +118,16 @@ void draw_axis(Surface& s, Rows& rows, int w, int h, double x0, double y0, doubl
     const bool per_pixel_tint = gradient && !shade.fog;
     const raster::Blender blend(mode, per_pixel_tint ? Shade{} : shade);
     SurfaceAccess::ensure_rect(s, int(l), int(t), int(r), int(b));
-    uint32_t* buf = raster::scratch(size_t(n), 0);
     // Unscaled rows follow each other: (py + 0.5 - fy0) is exact for a
     // corner snapped to 1/256, so each row's texel row is one more.
     const int64_t v_first = floor_to_int(double(t) + 0.5 - fy0);
+    const int d_stride = s.width();
+    if (contiguous && ys == 1 && v_first >= 0 && v_first + (b - t) <= h && !per_pixel_tint && rows.stride() > 0) {
+        blend.rect(SurfaceAccess::row(s, int(t)) + l, d_stride, rows.row(int(v_first)) + u_first, rows.stride(), n,
+                   int(b - t));
+        return;
+    }
+    uint32_t* buf = raster::scratch(size_t(n), 0);
     for (int64_t py = t; py < b; ++py) {
         int v = clamp_index(ys == 1 ? v_first + (py - t) : floor_to_int((double(py) + 0.5 - fy0) / ys), h);
         const uint32_t* texels = rows.row(v);

@@ -67,7 +67,11 @@ struct Blender {
     FillFn fill_fn;
     explicit Blender(BlendMode mode, const Shade& shade = Shade{});
     // d[i] = blend(shade(s[i]), d[i]).
-    void span(uint32_t* d, const uint32_t* s, int n) const { span_fn(d, s, n, p); }
+    void span(uint32_t* d, const uint32_t* s, int n) const { span_fn(d, 0, s, 0, n, 1, p); }
+    // The same over `rows` rows of n, each the last one's plus the strides.
+    void rect(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride, int n, int rows) const {
+        span_fn(d, d_stride, s, s_stride, n, rows, p);
+    }
     // d[i] = blend(s, d[i]) for an already shaded s.
     void fill(uint32_t* d, uint32_t s, int n) const { fill_fn(d, s, n, p); }
     // Blends s over a whole tile when the tile stays (or becomes) uniform:

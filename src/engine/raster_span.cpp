@@ -58,11 +58,13 @@ uint32_t blend(uint32_t s, uint32_t d, const SpanParams& p) {
 }
 
 template <bool Shaded, bool Normal>
-void span(uint32_t* d, const uint32_t* s, int n, const SpanParams& p) {
-    for (int i = 0; i < n; ++i) {
-        uint32_t sp = Shaded ? shade(s[i], p) : s[i];
-        d[i] = blend<Normal>(sp, d[i], p);
-    }
+void span(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride, int n, int rows,
+          const SpanParams& p) {
+    for (int row = 0; row < rows; ++row, d += d_stride, s += s_stride)
+        for (int i = 0; i < n; ++i) {
+            uint32_t sp = Shaded ? shade(s[i], p) : s[i];
+            d[i] = blend<Normal>(sp, d[i], p);
+        }
 }
 
 void fill(uint32_t* d, uint32_t s, int n, const SpanParams& p) {

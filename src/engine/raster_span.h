@@ -12,6 +12,7 @@
 // Not for use outside src/engine/raster*.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/raster.h"
@@ -46,7 +47,9 @@ bool fixed_factors(uint32_t s, const SpanParams& p, Lanes& k, Lanes& f);
 // Whether blending s gives the same result whatever lies below.
 bool ignores_dest(uint32_t s, const SpanParams& p);
 
-using SpanFn = void (*)(uint32_t* d, const uint32_t* s, int n, const SpanParams& p);
+// `rows` runs of n pixels, each the last one's plus the strides.
+using SpanFn = void (*)(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride, int n, int rows,
+                        const SpanParams& p);
 using FillFn = void (*)(uint32_t* d, uint32_t s, int n, const SpanParams& p);
 
 // out[i] = the texel at (u + i du, v + i dv) in 32.32 fixed point, each

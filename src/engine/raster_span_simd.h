@@ -103,17 +103,19 @@ struct Kernels {
     }
 
     template <bool Shaded, bool Normal>
-    static void span(uint32_t* d, const uint32_t* s, int n, const SpanParams& p) {
+    static void span(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride, int n, int rows,
+                     const SpanParams& p) {
         const Consts c(p);
-        each(n, [&](const auto& mem, int i) {
-            R sp = mem.load(s + i);
-            if constexpr (Shaded) {
-                // Transparent texels stay transparent: no need to shade them.
-                if ((Normal || c.clear_is_noop) && clear(sp, c)) return;
-                sp = shade(sp, c);
-            }
-            step<Normal>(mem, d + i, sp, c);
-        });
+        for (int row = 0; row < rows; ++row, d += d_stride, s += s_stride)
+            each(n, [&](const auto& mem, int i) {
+                R sp = mem.load(s + i);
+                if constexpr (Shaded) {
+                    // Transparent texels stay transparent: no need to shade them.
+                    if ((Normal || c.clear_is_noop) && clear(sp, c)) return;
+                    sp = shade(sp, c);
+                }
+                step<Normal>(mem, d + i, sp, c);
+            });
     }
 
     // Factors that read the destination: the whole model each step.
