@@ -123,6 +123,7 @@ Blender::Blender(BlendMode mode, const Shade& shade)
     const SpanKernels& k = active_span_kernels();
     span_fn = k.span[!shade.identity()][p.normal];
     fill_fn = k.fill[p.fixed];
+    walk_fn = k.walk[!shade.identity()][p.normal];
 }
 
 bool Blender::settle(Surface& s, int tile, uint32_t src) const {
@@ -369,6 +370,7 @@ void line_pixels(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool last, int 
 
 void draw_rectangle(const Target& target, float x1, float y1, float x2, float y2, bool outline,
                     uint32_t colour, float alpha, const Paint& paint) {
+    if (raster::any_nan({x1, y1, x2, y2})) return;
     Surface& s = *target.surface;
     uint32_t src = shape_source(colour, alpha, paint);
     double left = std::min(x1, x2) - double(target.ox), right = std::max(x1, x2) + 1.0 - target.ox;
@@ -399,6 +401,7 @@ void draw_rectangle(const Target& target, float x1, float y1, float x2, float y2
 
 void draw_line(const Target& target, float x1, float y1, float x2, float y2, uint32_t colour,
                float alpha, const Paint& paint) {
+    if (raster::any_nan({x1, y1, x2, y2})) return;
     Surface& s = *target.surface;
     uint32_t src = shape_source(colour, alpha, paint);
     const raster::Blender blend(paint.blend);
@@ -410,6 +413,7 @@ void draw_line(const Target& target, float x1, float y1, float x2, float y2, uin
 void draw_circle(const Target& target, float x, float y, float r, bool outline, int precision,
                  uint32_t colour, float alpha, const Paint& paint) {
     constexpr int kMaxPrecision = 1024;
+    if (raster::any_nan({x, y, r})) return;
     int n = std::clamp(precision, 3, kMaxPrecision);
     double cx = x - double(target.ox), cy = y - double(target.oy);
     std::vector<double> px(n), py(n);

@@ -29,23 +29,6 @@ int clamp_index(int64_t i, int size) { return int(std::clamp<int64_t>(i, 0, size
 // 32.32 fixed point, for stepping texel coordinates along a row.
 int64_t to_fixed(double v) { return raster::floor_whole(raster::saturate(v, 1e9) * 4294967296.0); }
 
-// out[i] = the texel at (u + i du, v + i dv), 32.32 fixed point, clamped to
-// the w x h image. Steps small enough for no sum to pass 2^63 go to the
-// span routines; others (a frame squeezed below a billionth of a pixel) are
-// worked out wide, one by one.
-void walk_texels(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv, const uint32_t* px,
-                 int w, int h, int64_t max_step) {
-    if (std::max(std::abs(du), std::abs(dv)) <= max_step) {
-        raster::active_span_kernels().walk(out, px, w, h, u, v, du, dv, n);
-        return;
-    }
-    auto texel = [](int64_t start, int64_t step, int64_t i, int size) {
-        __int128 at = (__int128(start) + __int128(i) * step) >> 32;
-        return int(std::clamp<__int128>(at, 0, size - 1));
-    };
-    for (int i = 0; i < n; ++i) out[i] = px[size_t(texel(v, dv, i, h)) * w + texel(u, du, i, w)];
-}
-
 struct ImageRows {
     const ImageRect& rect;
     void prepare(int, int) {}
@@ -153,18 +136,16 @@ void draw_axis(Surface& s, Rows& rows, int w, int h, double x0, double y0, doubl
     }
 }
 
-// Blends the rows of `spans`, `gather(y, l, n, out)` giving each row's texels.
-template <typename Gather>
-void draw_spans(Surface& s, const Spans& spans, const Shade& shade, BlendMode mode, Gather&& gather) {
+// Blends the rows of `spans`: row(y, l, n, d, blend) blends the n pixels
+// from pixel l of row y, d pointing at the first.
+template <typename Row>
+void draw_spans(Surface& s, const Spans& spans, const Shade& shade, BlendMode mode, Row&& row) {
     const raster::Blender blend(mode, shade);
     for (int y = spans.y0; y < spans.y1; ++y) {
         int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
         if (l >= r) continue;
-        int n = r - l;
-        uint32_t* buf = raster::scratch(size_t(n), 0);
-        gather(y, l, n, buf);
         SurfaceAccess::ensure_row(s, y, l, r);
-        blend.span(SurfaceAccess::row(s, y) + l, buf, n);
+        row(y, l, r - l, SurfaceAccess::row(s, y) + l, blend);
     }
 }
 
@@ -260,8 +241,9 @@ void draw_surface_unscaled(Surface& d, const Surface& src, double x, double y, c
 namespace raster {
 
 uint32_t Gradient::at(double x, double y) const {
-    double fx = width > 0 ? std::clamp((x - left) / width, 0.0, 1.0) : 0.0;
-    double fy = height > 0 ? std::clamp((y - top) / height, 0.0, 1.0) : 0.0;
+    auto unit = [](double f) { return f >= 0 ? std::min(f, 1.0) : 0.0; };  // NaN as 0
+    double fx = width > 0 ? unit((x - left) / width) : 0.0;
+    double fy = height > 0 ? unit((y - top) / height) : 0.0;
     uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         double tl = (c[0] >> shift) & 255, tr = (c[1] >> shift) & 255;
@@ -271,6 +253,15 @@ uint32_t Gradient::at(double x, double y) const {
         out |= uint32_t(std::floor(v + 0.5)) << shift;
     }
     return out;
+}
+
+void draw_image_cell(Surface& s, const Image& image, int64_t left, int64_t top, int64_t width, int64_t height,
+                     double x, double y, const Shade& shade, const Gradient* gradient, BlendMode mode) {
+    int64_t l = std::max<int64_t>(left, 0), t = std::max<int64_t>(top, 0);
+    int64_t r = std::min<int64_t>(left + width, image.width), b = std::min<int64_t>(top + height, image.height);
+    if (l >= r || t >= b) return;
+    ImageRect rect{image.pixels.data() + size_t(t) * image.width + size_t(l), image.width, int(r - l), int(b - t)};
+    draw_rect_image(s, rect, x + double(l - left), y + double(t - top), 1, 1, shade, gradient, mode);
 }
 
 void draw_rect_image(Surface& s, const ImageRect& src, double x0, double y0, double xs, double ys,
@@ -289,6 +280,8 @@ void draw_image(const Target& target, const Image& frame, float xorigin, float y
     double sn, cs;
     raster::sin_cos_degrees(angle, sn, cs);
     double px = x - double(target.ox), py = y - double(target.oy);
+    // A position, origin or scale that is not finite draws nothing.
+    if (!std::isfinite(px + py + double(xorigin) + yorigin + xscale + yscale)) return;
     if (sn == 0) {
         // 0 or 180 degrees: a half turn is both scales negated.
         double xs = cs * xscale, ys = cs * yscale;
@@ -312,24 +305,33 @@ void draw_image(const Target& target, const Image& frame, float xorigin, float y
     const int64_t du_fixed = to_fixed(du), dv_fixed = to_fixed(dv);
     // |start| <= 2^62 (to_fixed's bound) and n * |step| <= 2^62.
     const int64_t max_step = (int64_t(1) << 62) / (s.width() + 1);
-    const uint32_t* px_data = frame.pixels.data();
-    const int w = frame.width, h = frame.height;
-    draw_spans(s, spans, shade, paint.blend, [&](int row, int l, int n, uint32_t* out) {
+    const bool small_steps = std::max(std::abs(du_fixed), std::abs(dv_fixed)) <= max_step;
+    draw_spans(s, spans, shade, paint.blend, [&](int row, int l, int n, uint32_t* d, const raster::Blender& blend) {
         double dx = double(l) + 0.5 - ox, dy = double(row) + 0.5 - oy;
-        walk_texels(out, n, to_fixed((cs * dx - sn * dy) / xscale + xorigin),
-                    to_fixed((sn * dx + cs * dy) / yscale + yorigin), du_fixed, dv_fixed, px_data, w, h, max_step);
+        const raster::TexelWalk walk{frame.pixels.data(), frame.width, frame.height,
+                                     to_fixed((cs * dx - sn * dy) / xscale + xorigin),
+                                     to_fixed((sn * dx + cs * dy) / yscale + yorigin), du_fixed, dv_fixed};
+        if (small_steps) {
+            blend.walk(d, walk, n);
+            return;
+        }
+        // A frame squeezed below a billionth of a pixel: each texel worked
+        // out wide.
+        uint32_t* buf = raster::scratch(size_t(n), 0);
+        auto texel = [&](int64_t start, int64_t step, int i, int size) {
+            __int128 at = (__int128(start) + __int128(i) * step) >> 32;
+            return size_t(std::clamp<__int128>(at, 0, size - 1));
+        };
+        for (int i = 0; i < n; ++i)
+            buf[i] = walk.px[texel(walk.v, walk.dv, i, walk.h) * walk.w + texel(walk.u, walk.du, i, walk.w)];
+        blend.span(d, buf, n);
     });
 }
 
 void draw_image_part(const Target& target, const Image& image, int left, int top, int width,
                      int height, float x, float y, uint32_t tint, float alpha, const Paint& paint) {
-    int l = std::max(left, 0), t = std::max(top, 0);
-    int r = std::min(left + width, image.width), b = std::min(top + height, image.height);
-    if (l >= r || t >= b) return;
-    ImageRect rect{image.pixels.data() + size_t(t) * image.width + l, image.width, r - l, b - t};
-    raster::draw_rect_image(*target.surface, rect, x - double(target.ox) + (l - left),
-                            y - double(target.oy) + (t - top), 1, 1,
-                            raster::make_shade(tint, alpha, paint), nullptr, paint.blend);
+    raster::draw_image_cell(*target.surface, image, left, top, width, height, x - double(target.ox),
+                            y - double(target.oy), raster::make_shade(tint, alpha, paint), nullptr, paint.blend);
 }
 
 void draw_image_quad(const Target& target, const Image& frame, const float corners[8], float alpha,
@@ -340,6 +342,7 @@ void draw_image_quad(const Target& target, const Image& frame, const float corne
     for (int i = 0; i < 4; ++i) {
         x[i] = corners[2 * i] - double(target.ox);
         y[i] = corners[2 * i + 1] - double(target.oy);
+        if (!std::isfinite(x[i] + y[i])) return;
     }
     // The projective map of the unit square onto the quad, (0,0), (1,0),
     // (1,1), (0,1) to corners 0..3: x = (a s + b t + c) / (g s + h t + 1).
@@ -364,7 +367,8 @@ void draw_image_quad(const Target& target, const Image& frame, const float corne
     const FixedPoint triangles[2][3] = {{v[0], v[1], v[2]}, {v[0], v[2], v[3]}};
     const int w = frame.width, hh = frame.height;
     const uint32_t* px = frame.pixels.data();
-    auto gather = [&](int row, int l, int n, uint32_t* out) {
+    auto gather = [&](int row, int l, int n, uint32_t* d, const raster::Blender& blend) {
+        uint32_t* out = raster::scratch(size_t(n), 0);
         double yc = double(row) + 0.5;
         for (int i = 0; i < n; ++i) {
             double xc = double(l + i) + 0.5;
@@ -375,6 +379,7 @@ void draw_image_quad(const Target& target, const Image& frame, const float corne
             int tv = t >= 0 ? int(std::min(t, double(hh - 1))) : 0;
             out[i] = px[size_t(tv) * w + tu];
         }
+        blend.span(d, out, n);
     };
     Shade shade = raster::make_shade(0xFFFFFF, alpha, paint);
     for (const auto& tri : triangles) {
@@ -394,6 +399,7 @@ void draw_surface(const Target& target, const Surface& src, float x, float y, fl
     Surface& s = *target.surface;
     Shade shade = raster::make_shade(tint, alpha, paint);
     double px = x - double(target.ox), py = y - double(target.oy);
+    if (raster::any_nan({px, py})) return;
     if (xscale == 1 && yscale == 1) {
         draw_surface_unscaled(s, src, px, py, shade, paint.blend);
         return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/raster.h"
@@ -65,6 +66,7 @@ struct Blender {
     SpanParams p;
     SpanFn span_fn;
     FillFn fill_fn;
+    WalkFn walk_fn;
     explicit Blender(BlendMode mode, const Shade& shade = Shade{});
     // d[i] = blend(shade(s[i]), d[i]).
     void span(uint32_t* d, const uint32_t* s, int n) const { span_fn(d, 0, s, 0, n, 1, p); }
@@ -72,6 +74,8 @@ struct Blender {
     void rect(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride, int n, int rows) const {
         span_fn(d, d_stride, s, s_stride, n, rows, p);
     }
+    // d[i] = blend(shade(texel i of the walk), d[i]).
+    void walk(uint32_t* d, const TexelWalk& t, int n) const { walk_fn(d, t, n, p); }
     // d[i] = blend(s, d[i]) for an already shaded s.
     void fill(uint32_t* d, uint32_t s, int n) const { fill_fn(d, s, n, p); }
     // Blends s over a whole tile when the tile stays (or becomes) uniform:
@@ -97,6 +101,12 @@ inline int64_t first_pixel(int64_t e) { return ceil_div(e - kSub / 2, kSub); }
 // through these two: v within [-limit, limit] (NaN as 0), then its floor.
 inline double saturate(double v, double limit) {
     return v >= -limit ? (v <= limit ? v : limit) : v < -limit ? -limit : 0.0;
+}
+// A NaN coordinate draws nothing (an infinite one draws what it clips to).
+inline bool any_nan(std::initializer_list<double> values) {
+    for (double v : values)
+        if (std::isnan(v)) return true;
+    return false;
 }
 // std::floor for |v| < 2^63, inline.
 inline int64_t floor_whole(double v) {
@@ -138,6 +148,11 @@ struct Gradient {
 // given, takes the place of the shade's tint.
 void draw_rect_image(Surface& s, const ImageRect& src, double x0, double y0, double xs, double ys,
                      const Shade& shade, const Gradient* gradient, BlendMode mode);
+
+// The part [left, left + width) x [top, top + height) of the image, clipped
+// to it, unscaled with the part's top-left corner at (x, y) in surface pixels.
+void draw_image_cell(Surface& s, const Image& image, int64_t left, int64_t top, int64_t width, int64_t height,
+                     double x, double y, const Shade& shade, const Gradient* gradient, BlendMode mode);
 
 // Deterministic sine and cosine of an angle in degrees.
 void sin_cos_degrees(double degrees, double& s, double& c);

@@ -67,6 +67,15 @@ void span(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride
         }
 }
 
+template <bool Shaded, bool Normal>
+void walk(uint32_t* d, const TexelWalk& t, int n, const SpanParams& p) {
+    int64_t u = t.u, v = t.v;
+    for (int i = 0; i < n; ++i, u += t.du, v += t.dv) {
+        uint32_t texel = clamped_texel(t, u, v);
+        d[i] = blend<Normal>(Shaded ? shade(texel, p) : texel, d[i], p);
+    }
+}
+
 void fill(uint32_t* d, uint32_t s, int n, const SpanParams& p) {
     if (p.normal)
         for (int i = 0; i < n; ++i) d[i] = blend_normal(s, d[i]);
@@ -77,7 +86,7 @@ void fill(uint32_t* d, uint32_t s, int n, const SpanParams& p) {
 constexpr SpanKernels kScalar{
     {{span<false, false>, span<false, true>}, {span<true, false>, span<true, true>}},
     {fill, fill},
-    walk_scalar};
+    {{walk<false, false>, walk<false, true>}, {walk<true, false>, walk<true, true>}}};
 
 const SpanKernels* widest() {
     for (SpanPath path : {SpanPath::Avx2, SpanPath::Sse2})
@@ -134,12 +143,6 @@ SpanParams span_params(BlendMode mode, uint32_t tint, uint32_t alpha, bool fog, 
     p.clear_is_noop = (mode.src == Zero || mode.src == SrcAlpha || mode.src == SrcAlphaSat) &&
                       (mode.dst == One || mode.dst == InvSrcAlpha);
     return p;
-}
-
-void walk_scalar(uint32_t* out, const uint32_t* px, int w, int h, int64_t u, int64_t v, int64_t du, int64_t dv,
-                 int n) {
-    auto clamp = [](int64_t c, int size) { return size_t(std::clamp<int64_t>(c >> 32, 0, size - 1)); };
-    for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = px[clamp(v, h) * w + clamp(u, w)];
 }
 
 bool fixed_factors(uint32_t s, const SpanParams& p, Lanes& k, Lanes& f) {

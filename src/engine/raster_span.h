@@ -52,19 +52,32 @@ using SpanFn = void (*)(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrd
                         const SpanParams& p);
 using FillFn = void (*)(uint32_t* d, uint32_t s, int n, const SpanParams& p);
 
-// out[i] = the texel at (u + i du, v + i dv) in 32.32 fixed point, each
-// coordinate clamped to the w x h image; no sum passes 2^63.
-using WalkFn = void (*)(uint32_t* out, const uint32_t* px, int w, int h, int64_t u, int64_t v, int64_t du,
-                        int64_t dv, int n);
-void walk_scalar(uint32_t* out, const uint32_t* px, int w, int h, int64_t u, int64_t v, int64_t du, int64_t dv,
-                 int n);
+// Texel i of a row at (u + i du, v + i dv) in 32.32 fixed point, each
+// coordinate clamped to the w x h image; no sum along the row passes 2^63.
+struct TexelWalk {
+    const uint32_t* px;
+    int w, h;
+    int64_t u, v, du, dv;
+};
+// d[i] = blend(shade(texel i), d[i]).
+using WalkFn = void (*)(uint32_t* d, const TexelWalk& walk, int n, const SpanParams& p);
+
+// The texel at (u, v), clamped; internal to each file that uses it, so each
+// build keeps its own copy.
+static inline uint32_t clamped_texel(const TexelWalk& t, int64_t u, int64_t v) {
+    int64_t x = u >> 32, y = v >> 32;
+    x = x < 0 ? 0 : x >= t.w ? t.w - 1 : x;
+    y = y < 0 ? 0 : y >= t.h ? t.h - 1 : y;
+    return t.px[size_t(y) * size_t(t.w) + size_t(x)];
+}
 
 // One build's routines. span: d[i] = blend(shade(s[i]), d[i]), [shaded][normal];
-// fill: d[i] = blend(s, d[i]) for an already shaded s, [fixed].
+// fill: d[i] = blend(s, d[i]) for an already shaded s, [fixed]; walk: the
+// span over texels walked across an image, [shaded][normal].
 struct SpanKernels {
     SpanFn span[2][2];
     FillFn fill[2];
-    WalkFn walk;
+    WalkFn walk[2][2];
 };
 
 enum class SpanPath : uint8_t { Scalar, Sse2, Avx2 };

@@ -9,7 +9,8 @@
 // (bytes to 16-bit lanes) and pack (back, saturating), add16, mul16 (low
 // half), mulhi16 (unsigned high half), srl16, adds16 (unsigned, saturating),
 // min16, and_/or_/xor_, alpha16 (each pixel's alpha lane in all four of its
-// lanes), eq32, all (every byte of a comparison set) and walk (the texel walk).
+// lanes), eq32, all (every byte of a comparison set) and Walker (a TexelWalk
+// read a register at a time: next(count) gives the next count <= N texels).
 #pragma once
 
 #include "engine/raster_span.h"
@@ -70,13 +71,14 @@ struct Kernels {
 
     // Loads and stores of whole registers, and of the last n < N pixels.
     struct Whole {
+        static constexpr int count = N;
         R load(const uint32_t* p) const { return V::load(p); }
         void store(uint32_t* p, R v) const { V::store(p, v); }
     };
     struct Part {
-        int n;
-        R load(const uint32_t* p) const { return V::load_n(p, n); }
-        void store(uint32_t* p, R v) const { V::store_n(p, v, n); }
+        int count;
+        R load(const uint32_t* p) const { return V::load_n(p, count); }
+        void store(uint32_t* p, R v) const { V::store_n(p, v, count); }
     };
     // f(mem, i) for each register of the n pixels from pixel i.
     template <typename F>
@@ -95,11 +97,25 @@ struct Kernels {
             mem.store(d, s);
             return;
         }
-        R dp = mem.load(d);
+        mem.store(d, blend<Normal>(s, mem.load(d), c));
+    }
+
+    template <bool Normal>
+    static R blend(R s, R dp, const Consts& c) {
         if constexpr (Normal)
-            mem.store(d, V::pack(normal_half(V::lo8(s), V::lo8(dp), c), normal_half(V::hi8(s), V::hi8(dp), c)));
+            return V::pack(normal_half(V::lo8(s), V::lo8(dp), c), normal_half(V::hi8(s), V::hi8(dp), c));
         else
-            mem.store(d, V::pack(generic_half(V::lo8(s), V::lo8(dp), c), generic_half(V::hi8(s), V::hi8(dp), c)));
+            return V::pack(generic_half(V::lo8(s), V::lo8(dp), c), generic_half(V::hi8(s), V::hi8(dp), c));
+    }
+
+    template <bool Shaded, bool Normal, typename Mem>
+    static void shade_step(const Mem& mem, uint32_t* d, R sp, const Consts& c) {
+        if constexpr (Shaded) {
+            // Transparent texels stay transparent: no need to shade them.
+            if ((Normal || c.clear_is_noop) && clear(sp, c)) return;
+            sp = shade(sp, c);
+        }
+        step<Normal>(mem, d, sp, c);
     }
 
     template <bool Shaded, bool Normal>
@@ -107,15 +123,21 @@ struct Kernels {
                      const SpanParams& p) {
         const Consts c(p);
         for (int row = 0; row < rows; ++row, d += d_stride, s += s_stride)
-            each(n, [&](const auto& mem, int i) {
-                R sp = mem.load(s + i);
-                if constexpr (Shaded) {
-                    // Transparent texels stay transparent: no need to shade them.
-                    if ((Normal || c.clear_is_noop) && clear(sp, c)) return;
-                    sp = shade(sp, c);
-                }
-                step<Normal>(mem, d + i, sp, c);
-            });
+            each(n, [&](const auto& mem, int i) { shade_step<Shaded, Normal>(mem, d + i, mem.load(s + i), c); });
+    }
+
+    // The texels of a stretch gathered first, then blended: a branch on
+    // them right after the gather would wait for it.
+    template <bool Shaded, bool Normal>
+    static void walk(uint32_t* d, const TexelWalk& t, int n, const SpanParams& p) {
+        constexpr int kStretch = 64;
+        alignas(32) uint32_t texels[kStretch];
+        typename V::Walker walker(t);
+        for (int i = 0; i < n; i += kStretch) {
+            const int m = n - i < kStretch ? n - i : kStretch;
+            each(m, [&](const auto& mem, int j) { V::store(texels + j, walker.next(mem.count)); });
+            span<Shaded, Normal>(d + i, 0, texels, 0, m, 1, p);
+        }
     }
 
     // Factors that read the destination: the whole model each step.
@@ -147,7 +169,7 @@ struct Kernels {
     static constexpr SpanKernels table{
         {{span<false, false>, span<false, true>}, {span<true, false>, span<true, true>}},
         {fill_generic, fill_fixed},
-        V::walk};
+        {{walk<false, false>, walk<false, true>}, {walk<true, false>, walk<true, true>}}};
 };
 
 }  // namespace vintra::engine::raster::simd

@@ -43,8 +43,16 @@ struct Sse2 {
     static R alpha16(R v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
     static R eq32(R a, R b) { return _mm_cmpeq_epi32(a, b); }
     static bool all(R m) { return _mm_movemask_epi8(m) == 0xFFFF; }
-    // SSE2 has no gather.
-    static constexpr WalkFn walk = walk_scalar;
+    // SSE2 has no gather: four texels read one by one.
+    struct Walker {
+        TexelWalk t;
+        explicit Walker(const TexelWalk& walk) : t(walk) {}
+        R next(int count) {
+            alignas(16) uint32_t b[4] = {};
+            for (int k = 0; k < count; ++k, t.u += t.du, t.v += t.dv) b[k] = clamped_texel(t, t.u, t.v);
+            return _mm_load_si128(reinterpret_cast<const R*>(b));
+        }
+    };
 };
 
 }  // namespace
