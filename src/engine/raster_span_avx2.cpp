@@ -15,30 +15,11 @@ namespace {
 // lo8 and hi8 puts the pixels back in their order.
 struct Avx2 {
     using R = __m256i;
+    VINTRA_SPAN_OPS(_mm256, si256)
     static constexpr int kPixels = 8;
-    static R load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const R*>(p)); }
-    static void store(uint32_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
     static R first(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
     static R load_n(const uint32_t* p, int n) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), first(n)); }
     static void store_n(uint32_t* p, R v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), first(n), v); }
-    static R set32(uint32_t v) { return _mm256_set1_epi32(int(v)); }
-    static R set64(uint64_t v) { return _mm256_set1_epi64x(int64_t(v)); }
-    static R zero() { return _mm256_setzero_si256(); }
-    static R lo8(R v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
-    static R hi8(R v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
-    static R pack(R lo, R hi) { return _mm256_packus_epi16(lo, hi); }
-    static R add16(R a, R b) { return _mm256_add_epi16(a, b); }
-    static R mul16(R a, R b) { return _mm256_mullo_epi16(a, b); }
-    static R mulhi16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
-    template <int K>
-    static R srl16(R a) { return _mm256_srli_epi16(a, K); }
-    static R adds16(R a, R b) { return _mm256_adds_epu16(a, b); }
-    static R min16(R a, R b) { return _mm256_min_epi16(a, b); }
-    static R and_(R a, R b) { return _mm256_and_si256(a, b); }
-    static R or_(R a, R b) { return _mm256_or_si256(a, b); }
-    static R xor_(R a, R b) { return _mm256_xor_si256(a, b); }
-    static R alpha16(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
-    static R eq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
     static bool all(R m) { return _mm256_movemask_epi8(m) == -1; }
 
     // Eight texels a step by gather. The coordinates step in 64-bit lanes,

@@ -15,6 +15,31 @@
 
 #include "engine/raster_span.h"
 
+// The operations SSE2 and AVX2 spell alike, for a V with its R: P is the
+// prefix of their intrinsics (_mm, _mm256), SI the suffix of the
+// whole-register ones (si128, si256).
+#define VINTRA_SPAN_OPS(P, SI)                                                                          \
+    static R load(const uint32_t* p) { return P##_loadu_##SI(reinterpret_cast<const R*>(p)); }          \
+    static void store(uint32_t* p, R v) { P##_storeu_##SI(reinterpret_cast<R*>(p), v); }              \
+    static R set32(uint32_t v) { return P##_set1_epi32(int(v)); }                                      \
+    static R set64(uint64_t v) { return P##_set1_epi64x(int64_t(v)); }                                 \
+    static R zero() { return P##_setzero_##SI(); }                                                      \
+    static R lo8(R v) { return P##_unpacklo_epi8(v, P##_setzero_##SI()); }                             \
+    static R hi8(R v) { return P##_unpackhi_epi8(v, P##_setzero_##SI()); }                             \
+    static R pack(R lo, R hi) { return P##_packus_epi16(lo, hi); }                                     \
+    static R add16(R a, R b) { return P##_add_epi16(a, b); }                                           \
+    static R mul16(R a, R b) { return P##_mullo_epi16(a, b); }                                         \
+    static R mulhi16(R a, R b) { return P##_mulhi_epu16(a, b); }                                       \
+    template <int K>                                                                                    \
+    static R srl16(R a) { return P##_srli_epi16(a, K); }                                               \
+    static R adds16(R a, R b) { return P##_adds_epu16(a, b); }                                         \
+    static R min16(R a, R b) { return P##_min_epi16(a, b); }                                           \
+    static R and_(R a, R b) { return P##_and_##SI(a, b); }                                             \
+    static R or_(R a, R b) { return P##_or_##SI(a, b); }                                               \
+    static R xor_(R a, R b) { return P##_xor_##SI(a, b); }                                             \
+    static R alpha16(R v) { return P##_shufflehi_epi16(P##_shufflelo_epi16(v, 0xFF), 0xFF); }          \
+    static R eq32(R a, R b) { return P##_cmpeq_epi32(a, b); }
+
 namespace vintra::engine::raster::simd {
 
 template <typename V>
