@@ -1,9 +1,10 @@
 // The drawing layer: blend arithmetic, coverage rules, sprites, quads,
 // circles, text and surfaces, checked pixel for pixel against the small PNGs
-// in tests/data/raster/ and against values worked out by hand.
+// in tests/data/raster/ and against values worked out by hand, through each
+// build of the span routines.
 //
 // Goldens: after a deliberate change to what is drawn, run
-//   VINTRA_REGEN_GOLDENS=1 ./vintra_tests --gtest_filter='Raster*'
+//   VINTRA_REGEN_GOLDENS=1 ./vintra_tests --gtest_filter='*Raster*'
 // which rewrites the PNGs instead of comparing; look at every changed image
 // before committing it. The hand-computed pixels in each test still apply.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "engine/png.h"
 #include "engine/raster.h"
+#include "raster_paths.h"
 
 namespace vintra::engine {
 namespace {
@@ -70,7 +72,23 @@ void expect_golden(const Surface& s, const std::string& name) {
     expect_same(s.to_image(), read_png(path), name);
 }
 
-TEST(RasterBlend, FactorsByHand) {
+// Every test of drawing runs through each build of the span routines this
+// CPU has, so the goldens and the values by hand hold on all of them.
+class RasterPath : public ::testing::TestWithParam<raster::SpanPath> {
+protected:
+    void SetUp() override {
+        if (!raster::force_span_path(GetParam())) GTEST_SKIP() << "this CPU lacks it";
+    }
+    void TearDown() override { raster::force_span_path(widest_span_path()); }
+};
+using RasterBlend = RasterPath;
+using RasterSprite = RasterPath;
+using RasterQuad = RasterPath;
+using RasterShape = RasterPath;
+using RasterText = RasterPath;
+using RasterSurface = RasterPath;
+
+TEST_P(RasterBlend, FactorsByHand) {
     using enum BlendFactor;
     // Brown at alpha 0.5 over an opaque blue-grey, unless a case says otherwise.
     const uint32_t brown = rgba(200, 100, 50, 128);
@@ -102,7 +120,7 @@ TEST(RasterBlend, FactorsByHand) {
 }
 
 // Every span loop, tint and alpha included, gives blend_pixel's bytes.
-TEST(RasterBlend, FastPathsMatchTheReference) {
+TEST_P(RasterBlend, FastPathsMatchTheReference) {
     using enum BlendFactor;
     std::mt19937 rng(7);
     auto random_pixel = [&] {
@@ -138,7 +156,7 @@ TEST(RasterBlend, FastPathsMatchTheReference) {
 
 // The normal blend, which the game uses most, for every source byte and
 // alpha over destination bytes from 0 to 255 in steps of 16.
-TEST(RasterBlend, NormalBlendExactForEverySourceAndAlpha) {
+TEST_P(RasterBlend, NormalBlendExactForEverySourceAndAlpha) {
     Image under{256, 17, {}};
     for (uint32_t y = 0; y < 17; ++y)
         for (uint32_t x = 0; x < 256; ++x) {
@@ -176,7 +194,7 @@ Surface blend_scene(BlendMode mode) {
     return tall;
 }
 
-TEST(RasterBlend, ModesOverBands) {
+TEST_P(RasterBlend, ModesOverBands) {
     using enum BlendFactor;
     struct Case {
         const char* golden;
@@ -201,7 +219,7 @@ TEST(RasterBlend, ModesOverBands) {
     EXPECT_PIXEL(blend_scene(kBlendNormal), 9, 3, rgba(39, 51, 58, 16));
 }
 
-TEST(RasterSprite, UnscaledCopiesPixelForPixel) {
+TEST_P(RasterSprite, UnscaledCopiesPixelForPixel) {
     std::mt19937 rng(3);
     Image frame{7, 5, {}};
     for (int i = 0; i < 35; ++i) frame.pixels.push_back(rng());
@@ -230,7 +248,7 @@ TEST(RasterSprite, UnscaledCopiesPixelForPixel) {
     EXPECT_EQ(u.pixel(5, 9), 0u);
 }
 
-TEST(RasterSprite, RotationAndMirrorsAboutTheOrigin) {
+TEST_P(RasterSprite, RotationAndMirrorsAboutTheOrigin) {
     // Six by four, every texel its own colour; origin (1, 1) at (8, 8).
     Image frame;
     frame.width = 6;
@@ -275,7 +293,7 @@ TEST(RasterSprite, RotationAndMirrorsAboutTheOrigin) {
     EXPECT_PIXEL(s, 15, 2, texel(5, 0));
 }
 
-TEST(RasterSprite, FogGivesASilhouette) {
+TEST_P(RasterSprite, FogGivesASilhouette) {
     Image sprite = picture({".rr.",
                             "rggr",
                             "rhhr",
@@ -305,7 +323,7 @@ Image corner_frame() {
                     {'Y', rgba(255, 255, 0)}, {'w', rgba(255, 255, 255)}, {'k', rgba(0, 0, 0)}});
 }
 
-TEST(RasterQuad, SkewedQuadMapsTheCorners) {
+TEST_P(RasterQuad, SkewedQuadMapsTheCorners) {
     Surface s(32, 32);
     s.clear(kDark, 1);
     // A tapered, leaning quad: top edge 8 wide at y 2, bottom 24 wide at y 30.
@@ -329,7 +347,7 @@ TEST(RasterQuad, SkewedQuadMapsTheCorners) {
 // Added at a quarter alpha, a pixel covered twice would show 128, a gap 0.
 // The corners sit on pixel centres, so the shared edge x = 20.5, both
 // diagonals and the outer edges pass exactly through rows of centres.
-TEST(RasterQuad, SharedEdgesCoverEachPixelOnce) {
+TEST_P(RasterQuad, SharedEdgesCoverEachPixelOnce) {
     Image white{1, 1, {rgba(255, 255, 255)}};
     Surface parts(44, 40), whole(44, 40);
     // (20.5, 32.5) halves the bottom edge, so the two quads make the third.
@@ -357,7 +375,7 @@ TEST(RasterQuad, SharedEdgesCoverEachPixelOnce) {
     EXPECT_EQ(whole.pixel(2, 1), 0u);
 }
 
-TEST(RasterShape, RectanglesIncludeBothCorners) {
+TEST_P(RasterShape, RectanglesIncludeBothCorners) {
     Surface s(10, 8);
     draw_rectangle({&s}, 6, 4, 2, 1, false, kWhite, 1, paint());  // corners in either order
     draw_rectangle({&s, 1, 0}, 1, 6, 8, 6, true, colour(255, 0, 0), 1, paint());  // one row: just that row
@@ -374,7 +392,7 @@ TEST(RasterShape, RectanglesIncludeBothCorners) {
         }
 }
 
-TEST(RasterShape, LinesIncludeBothEnds) {
+TEST_P(RasterShape, LinesIncludeBothEnds) {
     Surface s(12, 8);
     draw_line({&s}, 1.5f, 1.2f, 10.9f, 4.0f, kWhite, 1, paint());
     // 9 steps along x from (1, 1) to (10, 4), y rounded half up: 1 + round(3k / 9).
@@ -388,7 +406,7 @@ TEST(RasterShape, LinesIncludeBothEnds) {
     EXPECT_PIXEL(s, 3, 7, rgba(255, 0, 0));
 }
 
-TEST(RasterShape, Circles) {
+TEST_P(RasterShape, Circles) {
     for (int precision : {24, 64}) {
         SCOPED_TRACE(precision);
         Surface s(40, 40);
@@ -441,7 +459,7 @@ FontAsset tiny_font() {
     return f;
 }
 
-TEST(RasterText, AlignedLinesAndCornerColours) {
+TEST_P(RasterText, AlignedLinesAndCornerColours) {
     const FontAsset font = tiny_font();
     EXPECT_EQ(text_width(font, "AB#i"), 8);
     EXPECT_EQ(text_height(font, "AB#i"), 12);
@@ -487,7 +505,7 @@ Surface light_layer(int w, int h) {
     return s;
 }
 
-TEST(RasterSurface, DrawnAtAnAlpha) {
+TEST_P(RasterSurface, DrawnAtAnAlpha) {
     Surface src(12, 10);
     src.clear(kWhite, 0);
     draw_rectangle({&src}, 0, 0, 11, 9, false, colour(157, 204, 232), 1, paint());
@@ -512,7 +530,7 @@ TEST(RasterSurface, DrawnAtAnAlpha) {
 
 // Uniform tiles drawn as constants give the pixels of the same surface fully
 // materialised, and a uniform result keeps the tile without pixels.
-TEST(RasterSurface, UniformTilesMatchMaterialisedOnes) {
+TEST_P(RasterSurface, UniformTilesMatchMaterialisedOnes) {
     const Surface light = light_layer(300, 200);
     // Of its 5 x 4 tiles only those a pool's edge crosses hold pixels: the
     // big pool (x 80..220, y 30..170) touches 3 x 3 tiles and covers the
@@ -554,7 +572,7 @@ TEST(RasterSurface, UniformTilesMatchMaterialisedOnes) {
 }
 
 // A surface drawn onto itself reads what it held before the draw.
-TEST(RasterSurface, OntoItself) {
+TEST_P(RasterSurface, OntoItself) {
     Surface s = light_layer(200, 150);
     Surface copy = s;
     Surface expected = s;
@@ -576,6 +594,13 @@ TEST(RasterPng, RoundTripAndErrors) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/frame.png"), std::string::npos);
     }
 }
+
+INSTANTIATE_SPAN_PATHS(RasterBlend);
+INSTANTIATE_SPAN_PATHS(RasterSprite);
+INSTANTIATE_SPAN_PATHS(RasterQuad);
+INSTANTIATE_SPAN_PATHS(RasterShape);
+INSTANTIATE_SPAN_PATHS(RasterText);
+INSTANTIATE_SPAN_PATHS(RasterSurface);
 
 }  // namespace
 }  // namespace vintra::engine

@@ -113,17 +113,26 @@ uint32_t alpha_byte(float alpha) {
 }
 
 uint32_t blend_pixel(uint32_t src, uint32_t dst, BlendMode mode) {
-    return raster::blend_with(mode.src, mode.dst, src, dst);
+    return raster::blend_generic(src, dst, raster::span_params(mode, 0, 0, false, 0));
 }
 
 namespace raster {
 
-bool ignores_dest(BlendMode mode, uint32_t src) {
-    if (reads_dest(mode.src) || reads_dest(mode.dst)) return false;
-    uint32_t sa = src >> 24;
-    if (alpha_factor(mode.dst, sa, 0) != 0) return false;
-    for (int shift = 0; shift < 24; shift += 8)
-        if (colour_factor(mode.dst, (src >> shift) & 255, 0, sa, 0) != 0) return false;
+Blender::Blender(BlendMode mode, const Shade& shade)
+    : p(span_params(mode, shade.r | shade.g << 8 | shade.b << 16, shade.a, shade.fog, shade.fog_rgb)) {
+    const SpanKernels& k = active_span_kernels();
+    span_fn = k.span[!shade.identity()][p.normal];
+    fill_fn = k.fill[p.fixed];
+    walk_fn = k.walk[!shade.identity()][p.normal];
+}
+
+bool Blender::settle(Surface& s, int tile, uint32_t src) const {
+    if (SurfaceAccess::uniform(s, tile))
+        SurfaceAccess::set_uniform(s, tile, blend_generic(src, SurfaceAccess::tile_colour(s, tile), p));
+    else if (ignores_dest(src, p))
+        SurfaceAccess::set_uniform(s, tile, blend_generic(src, 0, p));
+    else
+        return false;
     return true;
 }
 
@@ -203,6 +212,7 @@ void fill_spans(Surface& s, const Spans& spans, uint32_t src, BlendMode mode) {
     if (spans.y0 >= spans.y1) return;
     const int tx_count = SurfaceAccess::tiles_x(s);
     const int ty0 = spans.y0 >> kShift, ty1 = ((spans.y1 - 1) >> kShift) + 1;
+    const Blender blend(mode);
     // Tiles the constant covers whole: settled at once, skipped below. The
     // covered set is convex, so a tile whose four corner pixels are covered
     // is covered throughout.
@@ -223,13 +233,7 @@ void fill_spans(Surface& s, const Spans& spans, uint32_t src, BlendMode mode) {
         for (int tx = (l + kT - 1) >> kShift; tx < tx_count; ++tx) {
             int c = tx * kT, e = std::min(s.width(), c + kT);
             if (e > r) break;
-            int tile = ty * tx_count + tx;
-            if (SurfaceAccess::uniform(s, tile))
-                SurfaceAccess::set_uniform(s, tile, blend_pixel(src, SurfaceAccess::tile_colour(s, tile), mode));
-            else if (ignores_dest(mode, src))
-                SurfaceAccess::set_uniform(s, tile, blend_pixel(src, 0, mode));
-            else
-                continue;
+            if (!blend.settle(s, ty * tx_count + tx, src)) continue;
             settled[size_t(ty - ty0) * tx_count + tx] = 1;
             row_settled[ty - ty0] = 1;
         }
@@ -240,39 +244,43 @@ void fill_spans(Surface& s, const Spans& spans, uint32_t src, BlendMode mode) {
             if (all) row_settled[ty - ty0] = 2;
         }
     }
-    with_blend(mode, [&](const auto& blend) {
-        for (int y = spans.y0; y < spans.y1; ++y) {
-            int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
-            if (l >= r) continue;
-            int ty = y >> kShift;
-            if (row_settled[ty - ty0] == 2) {
-                y = std::min(spans.y1, (ty + 1) << kShift) - 1;
-                continue;
-            }
-            if (!row_settled[ty - ty0]) {
-                SurfaceAccess::ensure_row(s, y, l, r);
-                blend_fill(SurfaceAccess::row(s, y) + l, src, r - l, blend);
-                continue;
-            }
-            const uint8_t* done = &settled[size_t(ty - ty0) * tx_count];
-            int x = l;
-            while (x < r) {
-                int tile_end = std::min(r, ((x >> kShift) + 1) << kShift);
-                if (done[x >> kShift]) {
-                    x = tile_end;
-                    continue;
-                }
-                int e = tile_end;
-                while (e < r && !done[e >> kShift]) e = std::min(r, e + kT);
-                SurfaceAccess::ensure_row(s, y, x, e);
-                blend_fill(SurfaceAccess::row(s, y) + x, src, e - x, blend);
-                x = e;
-            }
+    for (int y = spans.y0; y < spans.y1; ++y) {
+        int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
+        if (l >= r) continue;
+        int ty = y >> kShift;
+        if (row_settled[ty - ty0] == 2) {
+            y = std::min(spans.y1, (ty + 1) << kShift) - 1;
+            continue;
         }
-    });
+        if (!row_settled[ty - ty0]) {
+            SurfaceAccess::ensure_row(s, y, l, r);
+            blend.fill(SurfaceAccess::row(s, y) + l, src, r - l);
+            continue;
+        }
+        const uint8_t* done = &settled[size_t(ty - ty0) * tx_count];
+        int x = l;
+        while (x < r) {
+            int tile_end = std::min(r, ((x >> kShift) + 1) << kShift);
+            if (done[x >> kShift]) {
+                x = tile_end;
+                continue;
+            }
+            int e = tile_end;
+            while (e < r && !done[e >> kShift]) e = std::min(r, e + kT);
+            SurfaceAccess::ensure_row(s, y, x, e);
+            blend.fill(SurfaceAccess::row(s, y) + x, src, e - x);
+            x = e;
+        }
+    }
 }
 
 void sin_cos_degrees(double degrees, double& s, double& c) {
+    // Most sprites are not turned; the series below gives the same for 0.
+    if (degrees == 0) {
+        s = 0;
+        c = 1;
+        return;
+    }
     double d = std::fmod(degrees, 360.0);
     if (!std::isfinite(d)) {
         s = 0;
@@ -315,17 +323,16 @@ uint32_t shape_source(uint32_t colour, float alpha, const Paint& paint) {
 }
 
 // Pixel x of the pixel holding coordinate v, kept far from overflow.
-int64_t pixel_of(double v) { return int64_t(std::floor(std::clamp(v, -1e9, 1e9))); }
+int64_t pixel_of(double v) { return raster::floor_whole(raster::saturate(v, 1e9)); }
 
 // Blends `src` over pixels x0..x1-1 of row y, clipped to the surface.
-template <typename B>
-void fill_row(Surface& s, int64_t y, int64_t x0, int64_t x1, uint32_t src, const B& blend) {
+void fill_row(Surface& s, int64_t y, int64_t x0, int64_t x1, uint32_t src, const raster::Blender& blend) {
     if (y < 0 || y >= s.height()) return;
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, s.width());
     if (x0 >= x1) return;
     SurfaceAccess::ensure_row(s, int(y), int(x0), int(x1));
-    raster::blend_fill(SurfaceAccess::row(s, int(y)) + x0, src, int(x1 - x0), blend);
+    blend.fill(SurfaceAccess::row(s, int(y)) + x0, src, int(x1 - x0));
 }
 
 // The pixels of a line between two pixels, one per step along the longer
@@ -363,6 +370,7 @@ void line_pixels(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool last, int 
 
 void draw_rectangle(const Target& target, float x1, float y1, float x2, float y2, bool outline,
                     uint32_t colour, float alpha, const Paint& paint) {
+    if (raster::any_nan({x1, y1, x2, y2})) return;
     Surface& s = *target.surface;
     uint32_t src = shape_source(colour, alpha, paint);
     double left = std::min(x1, x2) - double(target.ox), right = std::max(x1, x2) + 1.0 - target.ox;
@@ -381,31 +389,31 @@ void draw_rectangle(const Target& target, float x1, float y1, float x2, float y2
         raster::fill_spans(s, spans, src, paint.blend);
         return;
     }
-    raster::with_blend(paint.blend, [&](const auto& blend) {
-        fill_row(s, t, l, r, src, blend);
-        if (b - 1 > t) fill_row(s, b - 1, l, r, src, blend);
-        int64_t y0 = std::max<int64_t>(t + 1, 0), y1 = std::min<int64_t>(b - 1, s.height());
-        for (int64_t y = y0; y < y1; ++y) {
-            fill_row(s, y, l, l + 1, src, blend);
-            if (r - 1 > l) fill_row(s, y, r - 1, r, src, blend);
-        }
-    });
+    const raster::Blender blend(paint.blend);
+    fill_row(s, t, l, r, src, blend);
+    if (b - 1 > t) fill_row(s, b - 1, l, r, src, blend);
+    int64_t side0 = std::max<int64_t>(t + 1, 0), side1 = std::min<int64_t>(b - 1, s.height());
+    for (int64_t y = side0; y < side1; ++y) {
+        fill_row(s, y, l, l + 1, src, blend);
+        if (r - 1 > l) fill_row(s, y, r - 1, r, src, blend);
+    }
 }
 
 void draw_line(const Target& target, float x1, float y1, float x2, float y2, uint32_t colour,
                float alpha, const Paint& paint) {
+    if (raster::any_nan({x1, y1, x2, y2})) return;
     Surface& s = *target.surface;
     uint32_t src = shape_source(colour, alpha, paint);
-    raster::with_blend(paint.blend, [&](const auto& blend) {
-        line_pixels(pixel_of(x1 - double(target.ox)), pixel_of(y1 - double(target.oy)),
-                    pixel_of(x2 - double(target.ox)), pixel_of(y2 - double(target.oy)), true, s.width(),
-                    s.height(), [&](int x, int y) { fill_row(s, y, x, x + 1, src, blend); });
-    });
+    const raster::Blender blend(paint.blend);
+    line_pixels(pixel_of(x1 - double(target.ox)), pixel_of(y1 - double(target.oy)),
+                pixel_of(x2 - double(target.ox)), pixel_of(y2 - double(target.oy)), true, s.width(),
+                s.height(), [&](int x, int y) { fill_row(s, y, x, x + 1, src, blend); });
 }
 
 void draw_circle(const Target& target, float x, float y, float r, bool outline, int precision,
                  uint32_t colour, float alpha, const Paint& paint) {
     constexpr int kMaxPrecision = 1024;
+    if (raster::any_nan({x, y, r})) return;
     int n = std::clamp(precision, 3, kMaxPrecision);
     double cx = x - double(target.ox), cy = y - double(target.oy);
     std::vector<double> px(n), py(n);
@@ -437,9 +445,8 @@ void draw_circle(const Target& target, float x, float y, float r, bool outline, 
     }
     std::sort(pixels.begin(), pixels.end());
     pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-    raster::with_blend(paint.blend, [&](const auto& blend) {
-        for (auto [y, x] : pixels) fill_row(s, y, x, x + 1, src, blend);
-    });
+    const raster::Blender blend(paint.blend);
+    for (auto [y, x] : pixels) fill_row(s, y, x, x + 1, src, blend);
 }
 
 }  // namespace vintra::engine

@@ -12,8 +12,8 @@
 // - Blending, per channel with channels and factors as bytes:
 //   result = min(255, round((src * srcFactor + dest * destFactor) / 255)).
 //   For the alpha channel a colour factor takes the alpha instead. Division by
-//   255 never meets a tie, so "round to nearest" is exact. blend_pixel() is the
-//   reference; every fast path gives the same bytes.
+//   255 never meets a tie, so "round to nearest" is exact. Every span routine
+//   (plain, SSE2, AVX2; see raster_span.h) gives blend_pixel()'s bytes.
 //
 // Coverage and sampling
 // - A pixel is drawn when its centre (px + 0.5, py + 0.5) lies inside the
@@ -26,7 +26,8 @@
 // - Rotations use our own sine and cosine in degrees (exact at multiples of
 //   90), not the C library's, which may differ between machines.
 // - Everything clips to the target surface. Shapes with a corner more than
-//   2^20 pixels from the surface are not drawn.
+//   2^20 pixels from the surface are not drawn. Positions, scales and sizes
+//   saturate on their way to whole pixels; a NaN coordinate draws nothing.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,6 @@ using raster::FixedPoint;
 using raster::first_pixel;
 using raster::ImageRect;
 using raster::Shade;
-using raster::shade_row;
 using raster::snap;
 using raster::Spans;
 
@@ -23,17 +22,19 @@ namespace {
 
 constexpr int kShift = SurfaceAccess::kShift;
 
-int64_t floor_to_int(double v) { return int64_t(std::floor(std::clamp(v, -1e15, 1e15))); }
+int64_t floor_to_int(double v) { return raster::floor_whole(raster::saturate(v, 1e15)); }
 
 int clamp_index(int64_t i, int size) { return int(std::clamp<int64_t>(i, 0, size - 1)); }
 
 // 32.32 fixed point, for stepping texel coordinates along a row.
-int64_t to_fixed(double v) { return int64_t(std::floor(std::clamp(v, -1e9, 1e9) * 4294967296.0)); }
+int64_t to_fixed(double v) { return raster::floor_whole(raster::saturate(v, 1e9) * 4294967296.0); }
 
 struct ImageRows {
     const ImageRect& rect;
     void prepare(int, int) {}
     const uint32_t* row(int v) { return rect.px + size_t(v) * rect.stride; }
+    // Rows one stride apart.
+    int stride() const { return rect.stride; }
 };
 
 // Rows of a surface with its uniform tiles written out, for scaled draws.
@@ -61,6 +62,8 @@ struct SurfaceRows {
         }
         return buf - u0;
     }
+    // Rows written out one at a time, not one stride apart.
+    int stride() const { return 0; }
 };
 
 template <typename Rows>
@@ -94,54 +97,56 @@ void draw_axis(Surface& s, Rows& rows, int w, int h, double x0, double y0, doubl
         }
     }
     rows.prepare(umin, umax);
-    const bool plain = shade.identity() && !(gradient && !shade.fog);
+    // Fog keeps the one fog colour; otherwise a gradient tints pixel by pixel.
+    const bool per_pixel_tint = gradient && !shade.fog;
+    const raster::Blender blend(mode, per_pixel_tint ? Shade{} : shade);
     SurfaceAccess::ensure_rect(s, int(l), int(t), int(r), int(b));
-    raster::with_blend(mode, [&](const auto& blend) {
-        uint32_t* buf = raster::scratch(size_t(n), 0);
-        for (int64_t py = t; py < b; ++py) {
-            int v = clamp_index(floor_to_int((double(py) + 0.5 - fy0) / ys), h);
-            const uint32_t* texels = rows.row(v);
-            const uint32_t* line;
-            if (contiguous) {
-                line = texels + u_first;
-            } else {
-                for (int i = 0; i < n; ++i) buf[i] = texels[cols[i]];
-                line = buf;
-            }
-            if (gradient && !shade.fog) {
-                Shade tinted = shade;
-                for (int i = 0; i < n; ++i) {
-                    uint32_t c = gradient->at(double(l + i) + 0.5, double(py) + 0.5);
-                    tinted.r = c & 255;
-                    tinted.g = (c >> 8) & 255;
-                    tinted.b = (c >> 16) & 255;
-                    buf[i] = tinted(line[i]);
-                }
-                line = buf;
-            } else if (!plain) {
-                shade_row(buf, line, n, shade);
-                line = buf;
-            }
-            raster::blend_span(SurfaceAccess::row(s, int(py)) + l, line, n, blend);
+    // Unscaled rows follow each other: (py + 0.5 - fy0) is exact for a
+    // corner snapped to 1/256, so each row's texel row is one more.
+    const int64_t v_first = floor_to_int(double(t) + 0.5 - fy0);
+    const int d_stride = s.width();
+    if (contiguous && ys == 1 && v_first >= 0 && v_first + (b - t) <= h && !per_pixel_tint && rows.stride() > 0) {
+        blend.rect(SurfaceAccess::row(s, int(t)) + l, d_stride, rows.row(int(v_first)) + u_first, rows.stride(), n,
+                   int(b - t));
+        return;
+    }
+    uint32_t* buf = raster::scratch(size_t(n), 0);
+    for (int64_t py = t; py < b; ++py) {
+        int v = clamp_index(ys == 1 ? v_first + (py - t) : floor_to_int((double(py) + 0.5 - fy0) / ys), h);
+        const uint32_t* texels = rows.row(v);
+        const uint32_t* line;
+        if (contiguous) {
+            line = texels + u_first;
+        } else {
+            for (int i = 0; i < n; ++i) buf[i] = texels[cols[i]];
+            line = buf;
         }
-    });
+        if (per_pixel_tint) {
+            Shade tinted = shade;
+            for (int i = 0; i < n; ++i) {
+                uint32_t c = gradient->at(double(l + i) + 0.5, double(py) + 0.5);
+                tinted.r = c & 255;
+                tinted.g = (c >> 8) & 255;
+                tinted.b = (c >> 16) & 255;
+                buf[i] = tinted(line[i]);
+            }
+            line = buf;
+        }
+        blend.span(SurfaceAccess::row(s, int(py)) + l, line, n);
+    }
 }
 
-// Blends the rows of `spans`, `gather(y, l, n, out)` giving each row's texels.
-template <typename Gather>
-void draw_spans(Surface& s, const Spans& spans, const Shade& shade, BlendMode mode, Gather&& gather) {
-    raster::with_blend(mode, [&](const auto& blend) {
-        for (int y = spans.y0; y < spans.y1; ++y) {
-            int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
-            if (l >= r) continue;
-            int n = r - l;
-            uint32_t* buf = raster::scratch(size_t(n), 0);
-            gather(y, l, n, buf);
-            if (!shade.identity()) shade_row(buf, buf, n, shade);
-            SurfaceAccess::ensure_row(s, y, l, r);
-            raster::blend_span(SurfaceAccess::row(s, y) + l, buf, n, blend);
-        }
-    });
+// Blends the rows of `spans`: row(y, l, n, d, blend) blends the n pixels
+// from pixel l of row y, d pointing at the first.
+template <typename Row>
+void draw_spans(Surface& s, const Spans& spans, const Shade& shade, BlendMode mode, Row&& row) {
+    const raster::Blender blend(mode, shade);
+    for (int y = spans.y0; y < spans.y1; ++y) {
+        int l = spans.l[y - spans.y0], r = spans.r[y - spans.y0];
+        if (l >= r) continue;
+        SurfaceAccess::ensure_row(s, y, l, r);
+        row(y, l, r - l, SurfaceAccess::row(s, y) + l, blend);
+    }
 }
 
 ImageRect whole(const Image& image) { return {image.pixels.data(), image.width, image.width, image.height}; }
@@ -177,6 +182,7 @@ void draw_surface_unscaled(Surface& d, const Surface& src, double x, double y, c
         return true;
     };
 
+    const raster::Blender blend(mode, shade);
     std::vector<uint8_t> settled(size_t(ty1 - ty0) * (tx1 - tx0), 0);
     std::vector<uint8_t> row_settled(size_t(ty1 - ty0), 0);
     for (int ty = ty0; ty < ty1; ++ty) {
@@ -187,64 +193,47 @@ void draw_surface_unscaled(Surface& d, const Surface& src, double x, double y, c
             if (c < l || f > r) continue;
             uint32_t colour = 0;
             if (!uniform_colour(int(c - ox), int(a - oy), int(f - ox), int(e - oy), colour)) continue;
-            uint32_t sp = shade(colour);
-            int tile = ty * dtx + tx;
-            if (SurfaceAccess::uniform(d, tile))
-                SurfaceAccess::set_uniform(d, tile, blend_pixel(sp, SurfaceAccess::tile_colour(d, tile), mode));
-            else if (raster::ignores_dest(mode, sp))
-                SurfaceAccess::set_uniform(d, tile, blend_pixel(sp, 0, mode));
-            else
-                continue;
+            if (!blend.settle(d, ty * dtx + tx, shade(colour))) continue;
             settled[size_t(ty - ty0) * (tx1 - tx0) + (tx - tx0)] = 1;
             row_settled[ty - ty0] = 1;
         }
     }
 
-    const bool plain = shade.identity();
-    raster::with_blend(mode, [&](const auto& blend) {
-        // Pixels [x, e) of row py, split where the source's tiles change.
-        auto blend_piece = [&](int py, int x, int e) {
-            SurfaceAccess::ensure_row(d, py, x, e);
-            uint32_t* out = SurfaceAccess::row(d, py);
-            int v = int(py - oy), base = (v >> kShift) * stx;
-            for (int px = x; px < e;) {
-                int u = int(px - ox);
-                int n = std::min(e - px, kT - (u & (kT - 1)));
-                int tile = base + (u >> kShift);
-                if (SurfaceAccess::uniform(src, tile)) {
-                    raster::blend_fill(out + px, shade(SurfaceAccess::tile_colour(src, tile)), n, blend);
-                } else {
-                    const uint32_t* in = SurfaceAccess::row(src, v) + u;
-                    if (!plain) {
-                        uint32_t* buf = raster::scratch(size_t(n), 0);
-                        shade_row(buf, in, n, shade);
-                        in = buf;
-                    }
-                    raster::blend_span(out + px, in, n, blend);
-                }
-                px += n;
-            }
-        };
-        for (int py = t; py < b; ++py) {
-            int ty = py >> kShift;
-            if (!row_settled[ty - ty0]) {
-                blend_piece(py, l, r);
+    // Pixels [x, e) of row py, split where the source's tiles change.
+    auto blend_piece = [&](int py, int x, int e) {
+        SurfaceAccess::ensure_row(d, py, x, e);
+        uint32_t* out = SurfaceAccess::row(d, py);
+        int v = int(py - oy), base = (v >> kShift) * stx;
+        for (int px = x; px < e;) {
+            int u = int(px - ox);
+            int n = std::min(e - px, kT - (u & (kT - 1)));
+            int tile = base + (u >> kShift);
+            if (SurfaceAccess::uniform(src, tile))
+                blend.fill(out + px, shade(SurfaceAccess::tile_colour(src, tile)), n);
+            else
+                blend.span(out + px, SurfaceAccess::row(src, v) + u, n);
+            px += n;
+        }
+    };
+    for (int py = t; py < b; ++py) {
+        int ty = py >> kShift;
+        if (!row_settled[ty - ty0]) {
+            blend_piece(py, l, r);
+            continue;
+        }
+        const uint8_t* done = &settled[size_t(ty - ty0) * (tx1 - tx0)];
+        for (int x = l; x < r;) {
+            int tile_end = std::min(r, ((x >> kShift) + 1) << kShift);
+            if (done[(x >> kShift) - tx0]) {
+                x = tile_end;
                 continue;
             }
-            const uint8_t* done = &settled[size_t(ty - ty0) * (tx1 - tx0)];
-            for (int x = l; x < r;) {
-                int tile_end = std::min(r, ((x >> kShift) + 1) << kShift);
-                if (done[(x >> kShift) - tx0]) {
-                    x = tile_end;
-                    continue;
-                }
-                int e = tile_end;
-                while (e < r && !done[(e >> kShift) - tx0]) e = std::min(r, e + kT);
-                blend_piece(py, x, e);
-                x = e;
-            }
+            int e = tile_end;
+            while (e < r && !done[(e >> kShift) - tx0]) e = std::min(r, e + kT);
+            blend_piece(py, x, e);
+            x = e;
         }
-    });
+    }
 }
 
 }  // namespace
@@ -252,8 +241,9 @@ void draw_surface_unscaled(Surface& d, const Surface& src, double x, double y, c
 namespace raster {
 
 uint32_t Gradient::at(double x, double y) const {
-    double fx = width > 0 ? std::clamp((x - left) / width, 0.0, 1.0) : 0.0;
-    double fy = height > 0 ? std::clamp((y - top) / height, 0.0, 1.0) : 0.0;
+    auto unit = [](double f) { return f >= 0 ? std::min(f, 1.0) : 0.0; };  // NaN as 0
+    double fx = width > 0 ? unit((x - left) / width) : 0.0;
+    double fy = height > 0 ? unit((y - top) / height) : 0.0;
     uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         double tl = (c[0] >> shift) & 255, tr = (c[1] >> shift) & 255;
@@ -263,6 +253,15 @@ uint32_t Gradient::at(double x, double y) const {
         out |= uint32_t(std::floor(v + 0.5)) << shift;
     }
     return out;
+}
+
+void draw_image_cell(Surface& s, const Image& image, int64_t left, int64_t top, int64_t width, int64_t height,
+                     double x, double y, const Shade& shade, const Gradient* gradient, BlendMode mode) {
+    int64_t l = std::max<int64_t>(left, 0), t = std::max<int64_t>(top, 0);
+    int64_t r = std::min<int64_t>(left + width, image.width), b = std::min<int64_t>(top + height, image.height);
+    if (l >= r || t >= b) return;
+    ImageRect rect{image.pixels.data() + size_t(t) * image.width + size_t(l), image.width, int(r - l), int(b - t)};
+    draw_rect_image(s, rect, x + double(l - left), y + double(t - top), 1, 1, shade, gradient, mode);
 }
 
 void draw_rect_image(Surface& s, const ImageRect& src, double x0, double y0, double xs, double ys,
@@ -281,6 +280,8 @@ void draw_image(const Target& target, const Image& frame, float xorigin, float y
     double sn, cs;
     raster::sin_cos_degrees(angle, sn, cs);
     double px = x - double(target.ox), py = y - double(target.oy);
+    // A position, origin or scale that is not finite draws nothing.
+    if (!std::isfinite(px + py + double(xorigin) + yorigin + xscale + yscale)) return;
     if (sn == 0) {
         // 0 or 180 degrees: a half turn is both scales negated.
         double xs = cs * xscale, ys = cs * yscale;
@@ -302,26 +303,35 @@ void draw_image(const Target& target, const Image& frame, float xorigin, float y
     if (!raster::scan_convex(corners, 4, s.width(), s.height(), spans)) return;
     const double du = cs / xscale, dv = sn / yscale;
     const int64_t du_fixed = to_fixed(du), dv_fixed = to_fixed(dv);
-    const uint32_t* px_data = frame.pixels.data();
-    const int w = frame.width, h = frame.height;
-    draw_spans(s, spans, shade, paint.blend, [&](int row, int l, int n, uint32_t* out) {
+    // |start| <= 2^62 (to_fixed's bound) and n * |step| <= 2^62.
+    const int64_t max_step = (int64_t(1) << 62) / (s.width() + 1);
+    const bool small_steps = std::max(std::abs(du_fixed), std::abs(dv_fixed)) <= max_step;
+    draw_spans(s, spans, shade, paint.blend, [&](int row, int l, int n, uint32_t* d, const raster::Blender& blend) {
         double dx = double(l) + 0.5 - ox, dy = double(row) + 0.5 - oy;
-        int64_t u = to_fixed((cs * dx - sn * dy) / xscale + xorigin);
-        int64_t v = to_fixed((sn * dx + cs * dy) / yscale + yorigin);
-        for (int i = 0; i < n; ++i, u += du_fixed, v += dv_fixed)
-            out[i] = px_data[size_t(clamp_index(v >> 32, h)) * w + clamp_index(u >> 32, w)];
+        const raster::TexelWalk walk{frame.pixels.data(), frame.width, frame.height,
+                                     to_fixed((cs * dx - sn * dy) / xscale + xorigin),
+                                     to_fixed((sn * dx + cs * dy) / yscale + yorigin), du_fixed, dv_fixed};
+        if (small_steps) {
+            blend.walk(d, walk, n);
+            return;
+        }
+        // A frame squeezed below a billionth of a pixel: each texel worked
+        // out wide.
+        uint32_t* buf = raster::scratch(size_t(n), 0);
+        auto texel = [&](int64_t start, int64_t step, int i, int size) {
+            __int128 at = (__int128(start) + __int128(i) * step) >> 32;
+            return size_t(std::clamp<__int128>(at, 0, size - 1));
+        };
+        for (int i = 0; i < n; ++i)
+            buf[i] = walk.px[texel(walk.v, walk.dv, i, walk.h) * walk.w + texel(walk.u, walk.du, i, walk.w)];
+        blend.span(d, buf, n);
     });
 }
 
 void draw_image_part(const Target& target, const Image& image, int left, int top, int width,
                      int height, float x, float y, uint32_t tint, float alpha, const Paint& paint) {
-    int l = std::max(left, 0), t = std::max(top, 0);
-    int r = std::min(left + width, image.width), b = std::min(top + height, image.height);
-    if (l >= r || t >= b) return;
-    ImageRect rect{image.pixels.data() + size_t(t) * image.width + l, image.width, r - l, b - t};
-    raster::draw_rect_image(*target.surface, rect, x - double(target.ox) + (l - left),
-                            y - double(target.oy) + (t - top), 1, 1,
-                            raster::make_shade(tint, alpha, paint), nullptr, paint.blend);
+    raster::draw_image_cell(*target.surface, image, left, top, width, height, x - double(target.ox),
+                            y - double(target.oy), raster::make_shade(tint, alpha, paint), nullptr, paint.blend);
 }
 
 void draw_image_quad(const Target& target, const Image& frame, const float corners[8], float alpha,
@@ -332,6 +342,7 @@ void draw_image_quad(const Target& target, const Image& frame, const float corne
     for (int i = 0; i < 4; ++i) {
         x[i] = corners[2 * i] - double(target.ox);
         y[i] = corners[2 * i + 1] - double(target.oy);
+        if (!std::isfinite(x[i] + y[i])) return;
     }
     // The projective map of the unit square onto the quad, (0,0), (1,0),
     // (1,1), (0,1) to corners 0..3: x = (a s + b t + c) / (g s + h t + 1).
@@ -356,7 +367,8 @@ void draw_image_quad(const Target& target, const Image& frame, const float corne
     const FixedPoint triangles[2][3] = {{v[0], v[1], v[2]}, {v[0], v[2], v[3]}};
     const int w = frame.width, hh = frame.height;
     const uint32_t* px = frame.pixels.data();
-    auto gather = [&](int row, int l, int n, uint32_t* out) {
+    auto gather = [&](int row, int l, int n, uint32_t* d, const raster::Blender& blend) {
+        uint32_t* out = raster::scratch(size_t(n), 0);
         double yc = double(row) + 0.5;
         for (int i = 0; i < n; ++i) {
             double xc = double(l + i) + 0.5;
@@ -367,6 +379,7 @@ void draw_image_quad(const Target& target, const Image& frame, const float corne
             int tv = t >= 0 ? int(std::min(t, double(hh - 1))) : 0;
             out[i] = px[size_t(tv) * w + tu];
         }
+        blend.span(d, out, n);
     };
     Shade shade = raster::make_shade(0xFFFFFF, alpha, paint);
     for (const auto& tri : triangles) {
@@ -386,6 +399,7 @@ void draw_surface(const Target& target, const Surface& src, float x, float y, fl
     Surface& s = *target.surface;
     Shade shade = raster::make_shade(tint, alpha, paint);
     double px = x - double(target.ox), py = y - double(target.oy);
+    if (raster::any_nan({px, py})) return;
     if (xscale == 1 && yscale == 1) {
         draw_surface_unscaled(s, src, px, py, shade, paint.blend);
         return;

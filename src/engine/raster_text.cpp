@@ -1,6 +1,7 @@
 // Text in bitmap fonts: UTF-8 decoded, "#" starting a new line, each line
 // aligned on its own, glyphs drawn as unscaled image cells.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/raster.h"
 #include "engine/raster_internal.h"
@@ -39,11 +40,14 @@ void each_line(std::string_view text, F&& f) {
     }
 }
 
+// Sizes from a font's numbers, kept within int.
+int to_int(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 int line_width(const FontAsset& font, std::string_view line) {
-    int w = 0;
+    int64_t w = 0;
     for (size_t i = 0; i < line.size();)
         if (const Glyph* g = find_glyph(font, next_code(line, i))) w += g->shift;
-    return w;
+    return to_int(w);
 }
 
 }  // namespace
@@ -55,7 +59,7 @@ int text_width(const FontAsset& font, std::string_view utf8) {
 }
 
 int text_height(const FontAsset& font, std::string_view utf8) {
-    return int(std::count(utf8.begin(), utf8.end(), '#') + 1) * font.line_height;
+    return to_int(int64_t(std::count(utf8.begin(), utf8.end(), '#') + 1) * font.line_height);
 }
 
 void draw_text(const Target& target, const FontAsset& font, float x, float y,
@@ -70,7 +74,6 @@ void draw_text(const Target& target, const FontAsset& font, float x, float y,
                                     block_w, block_h};
     const bool one_colour = c1 == c2 && c2 == c3 && c3 == c4;
     const raster::Shade shade = raster::make_shade(c1, alpha, paint);
-    const uint32_t* pixels = font.image.pixels.data();
     int line_index = 0;
     each_line(utf8, [&](std::string_view line) {
         double pen = px - shift_for(line_width(font, line), int(halign));
@@ -78,13 +81,8 @@ void draw_text(const Target& target, const FontAsset& font, float x, float y,
         for (size_t i = 0; i < line.size();) {
             const Glyph* g = find_glyph(font, next_code(line, i));
             if (!g) continue;
-            int l = std::max(g->x, 0), t = std::max(g->y, 0);
-            int r = std::min(g->x + g->w, font.image.width), b = std::min(g->y + g->h, font.image.height);
-            if (l < r && t < b) {
-                raster::ImageRect cell{pixels + size_t(t) * font.image.width + l, font.image.width, r - l, b - t};
-                raster::draw_rect_image(s, cell, pen + g->offset + (l - g->x), line_top + (t - g->y), 1, 1,
-                                        shade, one_colour ? nullptr : &gradient, paint.blend);
-            }
+            raster::draw_image_cell(s, font.image, g->x, g->y, g->w, g->h, pen + g->offset, line_top, shade,
+                                    one_colour ? nullptr : &gradient, paint.blend);
             pen += g->shift;
         }
     });

@@ -4,46 +4,24 @@
 // Target: the whole frame in 2 ms or less; read the median of the repetitions.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 #include "engine/raster.h"
+#include "raster_scene.h"
 
 namespace vintra::engine {
 namespace {
 
-constexpr int kViewW = 640, kViewH = 360, kRoom = 2048;
-constexpr float kViewX = 704, kViewY = 876;
+constexpr int kRoom = 2048;
 constexpr uint32_t kDark = 43 | 42 << 8 | 71 << 16;
-constexpr uint32_t kFloor = 93 | 69 << 8 | 125 << 16;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// A 32 x 32 sprite as pixel art has it: an opaque round body with a
-// half-transparent rim, transparent corners.
-Image make_sprite() {
-    Image img{32, 32, {}};
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            int dx = 2 * x - 31, dy = 2 * y - 31, d = dx * dx + dy * dy;
-            uint32_t rgb = ((x * 7) & 255) | ((y * 5 + 90) & 255) << 8 | 160u << 16;
-            uint32_t a = d < 26 * 26 ? 255 : d < 30 * 30 ? 128 : 0;
-            img.pixels.push_back(rgb | a << 24);
-        }
-    return img;
-}
 
 struct Scene {
     Image sprite = make_sprite();
     std::vector<float> xs, ys;
     Surface frame{kViewW, kViewH};
     Surface light{kRoom, kRoom};
-    Scene() {
-        std::mt19937 rng(1);
-        for (int i = 0; i < 500; ++i) {
-            xs.push_back(kViewX - 16 + float(rng() % (kViewW + 16)));
-            ys.push_back(kViewY - 16 + float(rng() % (kViewH + 16)));
-        }
-    }
+    Scene() { sprite_positions(xs, ys); }
     void sprites() {
         frame.clear(kFloor, 1);
         const Target view{&frame, kViewX, kViewY};
