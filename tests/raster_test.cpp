@@ -581,6 +581,24 @@ TEST_P(RasterSurface, OntoItself) {
     expect_same(s.to_image(), expected.to_image(), "self draw");
 }
 
+// A copy onto a surface of the same size reuses its memory: what it held
+// before, in tiles the copied surface has uniform or materialised, never shows.
+TEST_P(RasterSurface, CopyOntoASurfaceOfTheSameSize) {
+    const Surface light = light_layer(300, 200);
+    Surface reused = Surface::from_image(Image{300, 200, std::vector<uint32_t>(300 * 200, rgba(255, 0, 0))});
+    reused = light;
+    EXPECT_EQ(reused.materialised_tiles(), light.materialised_tiles());
+    expect_same(reused.to_image(), light.to_image(), "copy over a materialised surface");
+    Surface cleared(300, 200);
+    cleared.clear(kDark, 1);
+    reused = cleared;
+    EXPECT_EQ(reused.materialised_tiles(), 0);
+    expect_same(reused.to_image(), cleared.to_image(), "copy of a cleared surface");
+    Image into{1, 1, {0}};
+    light.to_image(into);
+    expect_same(into, light.to_image(), "into an image of another size");
+}
+
 TEST(RasterPng, RoundTripAndErrors) {
     Image img{3, 2, {rgba(1, 2, 3, 4), rgba(250, 0, 7), 0, rgba(9, 9, 9, 128), rgba(0, 255, 0), rgba(5, 6, 7, 8)}};
     std::vector<uint8_t> bytes = encode_png(img);

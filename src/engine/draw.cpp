@@ -131,7 +131,7 @@ void Renderer::draw_frame() {
     target_stack_.clear();
     if (pixels_) {
         // The window shows the frame opaque, whatever alpha the blending left.
-        frame_ = gui_.to_image();
+        gui_.to_image(frame_);
         for (uint32_t& px : frame_.pixels) px |= 0xFF000000u;
     }
 }

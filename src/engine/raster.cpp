@@ -33,6 +33,22 @@ Surface::Surface(const Surface& other)
       tile_uniform_(other.tile_uniform_) {
     if (!other.pixels_) return;
     pixels_.reset(new uint32_t[size_t(width_) * height_]);
+    copy_materialised(other);
+}
+
+// A copy onto a surface of the same size keeps its pixel memory: the GUI
+// layer starts as a copy of the application surface every frame.
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    if (width_ != other.width_ || height_ != other.height_ || !pixels_) return *this = Surface(other);
+    tile_colour_ = other.tile_colour_;
+    tile_uniform_ = other.tile_uniform_;
+    copy_materialised(other);
+    return *this;
+}
+
+// Only materialised tiles have pixels worth copying; the tile arrays are already other's.
+void Surface::copy_materialised(const Surface& other) {
     for (int t = 0; t < tiles_x_ * tiles_y_; ++t) {
         if (tile_uniform_[t]) continue;
         int x0 = (t % tiles_x_) * kTileSize, y0 = (t / tiles_x_) * kTileSize;
@@ -42,11 +58,6 @@ Surface::Surface(const Surface& other)
             std::memcpy(pixels_.get() + at, other.pixels_.get() + at, w * sizeof(uint32_t));
         }
     }
-}
-
-Surface& Surface::operator=(const Surface& other) {
-    if (this != &other) *this = Surface(other);
-    return *this;
 }
 
 Surface Surface::from_image(const Image& image) {
@@ -83,6 +94,11 @@ uint32_t Surface::pixel(int x, int y) const {
 
 Image Surface::to_image() const {
     Image image;
+    to_image(image);
+    return image;
+}
+
+void Surface::to_image(Image& image) const {
     image.width = width_;
     image.height = height_;
     image.pixels.resize(size_t(width_) * height_);
@@ -95,7 +111,6 @@ Image Surface::to_image() const {
             else std::memcpy(out + x0, pixels_.get() + size_t(y) * width_ + x0, w * sizeof(uint32_t));
         }
     }
-    return image;
 }
 
 int Surface::materialised_tiles() const {

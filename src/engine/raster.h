@@ -93,11 +93,14 @@ public:
     // 0xAABBGGRR; 0 outside the surface.
     uint32_t pixel(int x, int y) const;
     Image to_image() const;
+    // The same into an image whose memory is reused.
+    void to_image(Image& image) const;
     int materialised_tiles() const;
 
 private:
     friend struct SurfaceAccess;
     void materialise(int tile);
+    void copy_materialised(const Surface& other);
 
     int width_ = 0, height_ = 0;
     int tiles_x_ = 0, tiles_y_ = 0;
