@@ -313,6 +313,47 @@ TEST_P(RasterSprite, FogGivesASilhouette) {
     expect_golden(s, "fog_silhouette");
 }
 
+// Turned sprites where rounding decides: angles a hair from 0, 45 and 90
+// degrees, mirrors, scales from a thousandth to thousands, fractional
+// positions and origins, many cut by an edge of their 40 x 40 cell. Every
+// texel differs, so a pixel at a sprite's rim that takes its neighbour's
+// texel shows.
+TEST_P(RasterSprite, TurnedAtAwkwardAnglesAndScales) {
+    Image frame{32, 24, {}};
+    for (int v = 0; v < 24; ++v)
+        for (int u = 0; u < 32; ++u) frame.pixels.push_back(rgba(8 * u + 3, 10 * v + 7, 255 - 7 * u, u == 5 ? 140 : 255));
+    std::mt19937 rng(7);
+    auto pick = [&](std::initializer_list<float> values) { return *(values.begin() + rng() % values.size()); };
+    constexpr int kCell = 40, kCols = 10, kRows = 6;
+    Image table{kCell * kCols, kCell * kRows, std::vector<uint32_t>(kCell * kCols * kCell * kRows)};
+    for (int c = 0; c < kCols * kRows; ++c) {
+        Surface s(kCell, kCell);
+        s.clear(kDark, 1);
+        // Two as the game turns its sprites (whole pixels and degrees, the
+        // origin at the centre), then four awkward ones.
+        for (int k = 0; k < 2; ++k)
+            draw_image({&s}, frame, 16, 12, float(rng() % 40), float(rng() % 40), 1.5f, -1.5f, float(rng() % 360),
+                       kWhite, 1, paint());
+        for (int k = 0; k < 4; ++k) {
+            const float angle = pick({1e-4f, -1e-4f, 0.01f, 45, 44.999f, 45.001f, 90, 89.9999f, 90.0001f, 180.0002f,
+                                      269.999f, 359.9999f, 30, -77.25f, 46, 134, 136, 224, 316}) +
+                                (rng() % 2 ? float(rng() % 360) : 0);
+            const float scale = pick({1, 1.5f, 1.5f, -1.5f, 2.25f, 3.3f, 0.37f, 0.0625f, 1e-3f, 3000});
+            const float xscale = scale * pick({1, -1}), yscale = scale * pick({1, -1, -1, 1.25f, -0.8f});
+            const float x = float(int(rng() % 60) - 10) + pick({0, 0.5f, 0.001f * float(rng() % 1000)});
+            const float y = float(int(rng() % 60) - 10) + pick({0, 0.5f, 0.001f * float(rng() % 1000)});
+            const float xorigin = pick({0, 7.5f, 16, 32}), yorigin = pick({0, 5.5f, 12, 24});
+            draw_image({&s}, frame, xorigin, yorigin, x, y, xscale, yscale, angle,
+                       pick({kWhite, colour(200, 230, 255)}), pick({1, 0.8f}), paint());
+        }
+        const Image cell = s.to_image();
+        for (int row = 0; row < kCell; ++row)
+            std::copy_n(&cell.pixels[size_t(row) * kCell], kCell,
+                        &table.pixels[size_t((c / kCols) * kCell + row) * table.width + (c % kCols) * kCell]);
+    }
+    expect_golden(Surface::from_image(table), "sprite_turned_table");
+}
+
 // Corners of a 4 x 4 frame: red, green, blue and yellow texels.
 Image corner_frame() {
     return picture({"RwwG",

@@ -306,25 +306,47 @@ void draw_image(const Target& target, const Image& frame, float xorigin, float y
     // |start| <= 2^62 (to_fixed's bound) and n * |step| <= 2^62.
     const int64_t max_step = (int64_t(1) << 62) / (s.width() + 1);
     const bool small_steps = std::max(std::abs(du_fixed), std::abs(dv_fixed)) <= max_step;
+    const uint32_t* texels = frame.pixels.data();
+    const int w = frame.width, h = frame.height;
     draw_spans(s, spans, shade, paint.blend, [&](int row, int l, int n, uint32_t* d, const raster::Blender& blend) {
         double dx = double(l) + 0.5 - ox, dy = double(row) + 0.5 - oy;
-        const raster::TexelWalk walk{frame.pixels.data(), frame.width, frame.height,
-                                     to_fixed((cs * dx - sn * dy) / xscale + xorigin),
-                                     to_fixed((sn * dx + cs * dy) / yscale + yorigin), du_fixed, dv_fixed};
-        if (small_steps) {
-            blend.walk(d, walk, n);
-            return;
-        }
-        // A frame squeezed below a billionth of a pixel: each texel worked
-        // out wide.
-        uint32_t* buf = raster::scratch(size_t(n), 0);
-        auto texel = [&](int64_t start, int64_t step, int i, int size) {
-            __int128 at = (__int128(start) + __int128(i) * step) >> 32;
-            return size_t(std::clamp<__int128>(at, 0, size - 1));
+        const int64_t u = to_fixed((cs * dx - sn * dy) / xscale + xorigin);
+        const int64_t v = to_fixed((sn * dx + cs * dy) / yscale + yorigin);
+        // The whole part of pixel i's texel coordinate, exact for any step:
+        // wide only for a frame squeezed below a billionth of a pixel.
+        auto whole = [&](int64_t start, int64_t step, int i) {
+            if (small_steps) return (start + i * step) >> 32;
+            return int64_t((__int128(start) + __int128(i) * step) >> 32);
         };
-        for (int i = 0; i < n; ++i)
-            buf[i] = walk.px[texel(walk.v, walk.dv, i, walk.h) * walk.w + texel(walk.u, walk.du, i, walk.w)];
-        blend.span(d, buf, n);
+        auto inside = [&](int i) {
+            int64_t x = whole(u, du_fixed, i), y = whole(v, dv_fixed, i);
+            return x >= 0 && x < w && y >= 0 && y < h;
+        };
+        // The samples inside the frame are one run [a, b) of the row. Before
+        // and after it lie the few covered pixels whose centres the snapped
+        // corners let in though they sample just past an edge: those take the
+        // edge's texel, and the scans that find them take a step for each.
+        int a = 0, b = n;
+        while (a < b && !inside(a)) ++a;
+        while (b > a && !inside(b - 1)) --b;
+        if (a < b) {
+            // Inside the frame the coordinate is below 2^63, so the sum wrapped
+            // in 64 bits is exact.
+            auto start = [&](int64_t c, int64_t step) { return int64_t(uint64_t(c) + uint64_t(a) * uint64_t(step)); };
+            blend.walk(d + a, {texels, w, h, start(u, du_fixed), start(v, dv_fixed), du_fixed, dv_fixed}, b - a);
+        }
+        if (a == 0 && b == n) return;
+        uint32_t* buf = raster::scratch(size_t(n), 0);
+        auto edge_texel = [&](int i) {
+            auto clamped = [&](int64_t c, int64_t step, int size) {
+                return size_t(std::clamp<int64_t>(whole(c, step, i), 0, size - 1));
+            };
+            return texels[clamped(v, dv_fixed, h) * w + clamped(u, du_fixed, w)];
+        };
+        for (int i = 0; i < a; ++i) buf[i] = edge_texel(i);
+        for (int i = b; i < n; ++i) buf[i] = edge_texel(i);
+        blend.span(d, buf, a);
+        blend.span(d + b, buf + b, n - b);
     });
 }
 

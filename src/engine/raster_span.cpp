@@ -69,9 +69,9 @@ void span(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride
 
 template <bool Shaded, bool Normal>
 void walk(uint32_t* d, const TexelWalk& t, int n, const SpanParams& p) {
-    int64_t u = t.u, v = t.v;
-    for (int i = 0; i < n; ++i, u += t.du, v += t.dv) {
-        uint32_t texel = clamped_texel(t, u, v);
+    uint64_t u = uint64_t(t.u), v = uint64_t(t.v);
+    for (int i = 0; i < n; ++i, u += uint64_t(t.du), v += uint64_t(t.dv)) {
+        uint32_t texel = texel_at(t, u, v);
         d[i] = blend<Normal>(Shaded ? shade(texel, p) : texel, d[i], p);
     }
 }

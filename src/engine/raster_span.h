@@ -52,8 +52,8 @@ using SpanFn = void (*)(uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrd
                         const SpanParams& p);
 using FillFn = void (*)(uint32_t* d, uint32_t s, int n, const SpanParams& p);
 
-// Texel i of a row at (u + i du, v + i dv) in 32.32 fixed point, each
-// coordinate clamped to the w x h image; no sum along the row passes 2^63.
+// Texel i of a run at (u + i du, v + i dv) in 32.32 fixed point; every one
+// of the run's texels lies inside the w x h image.
 struct TexelWalk {
     const uint32_t* px;
     int w, h;
@@ -62,13 +62,11 @@ struct TexelWalk {
 // d[i] = blend(shade(texel i), d[i]).
 using WalkFn = void (*)(uint32_t* d, const TexelWalk& walk, int n, const SpanParams& p);
 
-// The texel at (u, v), clamped; internal to each file that uses it, so each
-// build keeps its own copy.
-static inline uint32_t clamped_texel(const TexelWalk& t, int64_t u, int64_t v) {
-    int64_t x = u >> 32, y = v >> 32;
-    x = x < 0 ? 0 : x >= t.w ? t.w - 1 : x;
-    y = y < 0 ? 0 : y >= t.h ? t.h - 1 : y;
-    return t.px[size_t(y) * size_t(t.w) + size_t(x)];
+// The texel at (u, v), inside the image; the coordinates step as unsigned
+// numbers, so that a step past the run's last texel wraps harmlessly.
+// Internal to each file that uses it, so each build keeps its own copy.
+static inline uint32_t texel_at(const TexelWalk& t, uint64_t u, uint64_t v) {
+    return t.px[size_t(v >> 32) * size_t(t.w) + size_t(u >> 32)];
 }
 
 // One build's routines. span: d[i] = blend(shade(s[i]), d[i]), [shaded][normal];

@@ -23,11 +23,11 @@ struct Avx2 {
     static bool all(R m) { return _mm256_movemask_epi8(m) == -1; }
 
     // Eight texels a step by gather. The coordinates step in 64-bit lanes,
-    // pixels 0-3 in one register and 4-7 in the other, clamped there; their
-    // whole parts are then below 2^31, as is each texel's index.
+    // pixels 0-3 in one register and 4-7 in the other; inside the image
+    // their whole parts are below 2^31, as is each texel's index.
     struct Walker {
         const int* px;
-        R u0, v0, u4, v4, u_max, v_max, stride;
+        R u0, v0, u4, v4, stride;
         static R lanes(int64_t c, int64_t dc) {
             uint64_t a = uint64_t(c), d = uint64_t(dc);
             return _mm256_setr_epi64x(int64_t(a), int64_t(a + d), int64_t(a + 2 * d), int64_t(a + 3 * d));
@@ -35,20 +35,14 @@ struct Avx2 {
         explicit Walker(const TexelWalk& t)
             : px(reinterpret_cast<const int*>(t.px)), u0(lanes(t.u, t.du)), v0(lanes(t.v, t.dv)),
               u4(_mm256_set1_epi64x(int64_t(uint64_t(t.du) * 4))), v4(_mm256_set1_epi64x(int64_t(uint64_t(t.dv) * 4))),
-              u_max(_mm256_set1_epi64x((int64_t(t.w) << 32) - 1)), v_max(_mm256_set1_epi64x((int64_t(t.h) << 32) - 1)),
               stride(_mm256_set1_epi32(t.w)) {}
-        static R clamp(R c, R top) {
-            c = _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_setzero_si256(), c), c);
-            return _mm256_blendv_epi8(c, top, _mm256_cmpgt_epi64(c, top));
-        }
         // The whole parts of two registers' lanes, as pixels 0 1 4 5 2 3 6 7.
-        static R whole(R a, R b, R top) {
-            return _mm256_castps_si256(
-                _mm256_shuffle_ps(_mm256_castsi256_ps(clamp(a, top)), _mm256_castsi256_ps(clamp(b, top)), 0xDD));
+        static R whole(R a, R b) {
+            return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
         }
         R next(int count) {
             R u1 = _mm256_add_epi64(u0, u4), v1 = _mm256_add_epi64(v0, v4);
-            R index = _mm256_add_epi32(_mm256_mullo_epi32(whole(v0, v1, v_max), stride), whole(u0, u1, u_max));
+            R index = _mm256_add_epi32(_mm256_mullo_epi32(whole(v0, v1), stride), whole(u0, u1));
             index = _mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
             u0 = _mm256_add_epi64(u1, u4);
             v0 = _mm256_add_epi64(v1, v4);

@@ -26,11 +26,12 @@ struct Sse2 {
     static bool all(R m) { return _mm_movemask_epi8(m) == 0xFFFF; }
     // SSE2 has no gather: four texels read one by one.
     struct Walker {
-        TexelWalk t;
-        explicit Walker(const TexelWalk& walk) : t(walk) {}
+        const TexelWalk& t;
+        uint64_t u, v;
+        explicit Walker(const TexelWalk& walk) : t(walk), u(uint64_t(walk.u)), v(uint64_t(walk.v)) {}
         R next(int count) {
             alignas(16) uint32_t b[4] = {};
-            for (int k = 0; k < count; ++k, t.u += t.du, t.v += t.dv) b[k] = clamped_texel(t, t.u, t.v);
+            for (int k = 0; k < count; ++k, u += uint64_t(t.du), v += uint64_t(t.dv)) b[k] = texel_at(t, u, v);
             return _mm_load_si128(reinterpret_cast<const R*>(b));
         }
     };
