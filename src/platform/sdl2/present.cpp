@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/sdl2/sdl_platform.h"
 
@@ -102,6 +105,21 @@ void scale_row(const uint32_t* src, int width, int scale, const SDL_PixelFormat&
     }
 }
 
+// The window's pixels are written once a frame and read only by the display
+// server: streaming stores skip reading them into the cache first.
+void stream_row(uint8_t* dst, const uint8_t* src, size_t bytes) {
+#ifdef __SSE2__
+    size_t head = std::min(bytes, (16 - reinterpret_cast<uintptr_t>(dst) % 16) % 16);
+    std::memcpy(dst, src, head);
+    size_t i = head;
+    for (; i + 16 <= bytes; i += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    std::memcpy(dst + i, src + i, bytes - i);
+#else
+    std::memcpy(dst, src, bytes);
+#endif
+}
+
 }  // namespace
 
 Presentation choose_presentation() {
@@ -183,8 +201,7 @@ void SdlPlatform::present_surface(const engine::Image& image) {
     }
     const int scale = to.w / image.width;
     // A frame wider than the display is scaled aside and shown in part.
-    const bool cropped = shown.w != to.w;
-    if (cropped) scaled_row_.resize(static_cast<size_t>(to.w) * bpp);
+    scaled_row_.resize(static_cast<size_t>(to.w) * bpp);
     packed_row_.resize(static_cast<size_t>(image.width));
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) fail("cannot reach the window's pixels");
     auto at = [&](int y) {
@@ -192,17 +209,20 @@ void SdlPlatform::present_surface(const engine::Image& image) {
                static_cast<size_t>(shown.x) * bpp;
     };
     const size_t span = static_cast<size_t>(shown.w) * bpp;
-    // Each row of the frame is scaled once into its first row on show, which the rest of its rows copy.
+    // Each row of the frame is scaled once, then streamed to each of its rows on show.
     for (int y = shown.y; y < shown.y + shown.h;) {
         int row = (y - to.y) / scale;
         const uint32_t* src = image.pixels.data() + static_cast<size_t>(row) * image.width;
-        uint8_t* scaled = cropped ? scaled_row_.data() : at(y);
+        uint8_t* scaled = scaled_row_.data();
         if (bpp == 4) scale_row(src, image.width, scale, format, packed_row_.data(), scaled);
         else scale_row(src, image.width, scale, format, reinterpret_cast<uint16_t*>(packed_row_.data()), scaled);
-        const uint8_t* first = cropped ? scaled + static_cast<size_t>(shown.x - to.x) * bpp : at(y++);
+        const uint8_t* first = scaled + static_cast<size_t>(shown.x - to.x) * bpp;
         for (int end = std::min(to.y + (row + 1) * scale, shown.y + shown.h); y < end; ++y)
-            std::memcpy(at(y), first, span);
+            stream_row(at(y), first, span);
     }
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int sent = resend_window_ ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
     if (sent != 0) fail("cannot show the frame");
