@@ -12,12 +12,15 @@ namespace vintra::engine {
 // of two of them, or one more or less, still fits an int.
 inline constexpr double kPixelLimit = 1073741824.0;
 
+// v within [-limit, limit], NaN as 0: every conversion of a position, scale
+// or size to a whole number starts here.
+inline double saturate(double v, double limit) {
+    return v >= -limit ? (v <= limit ? v : limit) : v < -limit ? -limit : 0.0;
+}
+
 // v toward zero in whole pixels, saturated to +-kPixelLimit; NaN is 0.
 // Callers floor or round first where that is the rule.
-inline int pixel(double v) {
-    const double c = std::min(std::max(-kPixelLimit, v), kPixelLimit);  // a NaN comes out as -kPixelLimit
-    return v == v ? static_cast<int>(c) : 0;
-}
+inline int pixel(double v) { return static_cast<int>(saturate(v, kPixelLimit)); }
 
 // The cell that v (in cells) falls in among cells 0 to count - 1, the edge
 // cells taking everything beyond them; NaN is cell 0.

@@ -338,7 +338,7 @@ uint32_t shape_source(uint32_t colour, float alpha, const Paint& paint) {
 }
 
 // Pixel x of the pixel holding coordinate v, kept far from overflow.
-int64_t pixel_of(double v) { return raster::floor_whole(raster::saturate(v, 1e9)); }
+int64_t pixel_of(double v) { return raster::floor_whole(saturate(v, 1e9)); }
 
 // Blends `src` over pixels x0..x1-1 of row y, clipped to the surface.
 void fill_row(Surface& s, int64_t y, int64_t x0, int64_t x1, uint32_t src, const raster::Blender& blend) {

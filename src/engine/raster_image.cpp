@@ -22,12 +22,12 @@ namespace {
 
 constexpr int kShift = SurfaceAccess::kShift;
 
-int64_t floor_to_int(double v) { return raster::floor_whole(raster::saturate(v, 1e15)); }
+int64_t floor_to_int(double v) { return raster::floor_whole(saturate(v, 1e15)); }
 
 int clamp_index(int64_t i, int size) { return int(std::clamp<int64_t>(i, 0, size - 1)); }
 
 // 32.32 fixed point, for stepping texel coordinates along a row.
-int64_t to_fixed(double v) { return raster::floor_whole(raster::saturate(v, 1e9) * 4294967296.0); }
+int64_t to_fixed(double v) { return raster::floor_whole(saturate(v, 1e9) * 4294967296.0); }
 
 struct ImageRows {
     const ImageRect& rect;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/pixels.h"
 #include "engine/raster.h"
 #include "engine/raster_span.h"
 
@@ -97,18 +98,14 @@ inline int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a +
 inline int64_t ceil_div(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 // The first pixel whose centre lies at or beyond the fixed-point edge e.
 inline int64_t first_pixel(int64_t e) { return ceil_div(e - kSub / 2, kSub); }
-// Every conversion of a position, scale or size to a whole number goes
-// through these two: v within [-limit, limit] (NaN as 0), then its floor.
-inline double saturate(double v, double limit) {
-    return v >= -limit ? (v <= limit ? v : limit) : v < -limit ? -limit : 0.0;
-}
 // A NaN coordinate draws nothing (an infinite one draws what it clips to).
 inline bool any_nan(std::initializer_list<double> values) {
     for (double v : values)
         if (std::isnan(v)) return true;
     return false;
 }
-// std::floor for |v| < 2^63, inline.
+// std::floor for |v| < 2^63, inline; with saturate() (pixels.h) every
+// conversion of a position, scale or size to a whole number.
 inline int64_t floor_whole(double v) {
     int64_t i = int64_t(v);
     return i - (double(i) > v);
